@@ -1,0 +1,6 @@
+// Writing the skin engine and skin file beside the program, attaching and
+// detaching the skin.
+#pragma once
+
+void SkinSetUp();
+void SkinCleanUp();

@@ -1,0 +1,31 @@
+// The nine places in the game client's memory that the automation reads or
+// writes, and what their values mean.
+#pragma once
+#include <cstdint>
+#include <string>
+
+enum class GamePlace : int32_t {
+    LobbyFlag,
+    LobbyBlockFlag,
+    LobbyOption,
+    PickScreenFlag,
+    PickedHeroId,
+    PickConfirmFlag,
+    InMatchFlag,
+    HeroLifeValue,
+    ExclusiveNameText,
+};
+
+const int32_t HeroUltraman = 28;  // 奥特曼
+const int32_t HeroIceGirl = 16;   // 冰女
+
+extern const char* const ExclusiveNameUltraman;  // "头镖"
+extern const char* const ExclusiveNameIceGirl;   // "末日"
+
+// Address text (eight upper-case hex digits) of a place.
+const char* PlaceAddressText(GamePlace place);
+const char* PlaceName(GamePlace place);
+
+int32_t ReadPlace(GamePlace place);
+int32_t WritePlace(GamePlace place, int32_t value);
+int32_t WritePlaceText(GamePlace place, const std::string& text);

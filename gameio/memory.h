@@ -1,0 +1,9 @@
+// Reading and writing the game client's memory; one process handle per access.
+#pragma once
+#include <cstdint>
+#include <string>
+
+uint32_t AddressFromHexText(const std::string& text);
+int32_t ReadGameInt(uint32_t processId, uint32_t address);
+int32_t WriteGameInt(uint32_t processId, uint32_t address, int32_t value);
+int32_t WriteGameText(uint32_t processId, uint32_t address, const std::string& text);

@@ -1,0 +1,42 @@
+// Small services used across the program: start-up directory, message boxes,
+// files, text to integer, random integers, window transparency.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <string>
+#include <vector>
+
+// Makes the directory of the program's own executable the current one.
+void ApplyStartupDirectory();
+std::string CurrentDirectory();
+
+// Returns the button code: IDOK 0, IDCANCEL 1, IDABORT 2, IDRETRY 3,
+// IDIGNORE 4, IDYES 5, IDNO 6, anything else 0.
+int32_t ShowMessage(const std::string& text, uint32_t style = 0,
+                    const std::optional<std::string>& title = std::nullopt);
+int32_t MapMessageBoxAnswer(int32_t answer);
+
+bool WriteBytesToFile(const std::string& fileName,
+                      const std::vector<std::string>& buffers);
+bool RemoveFile(const std::string& fileName);
+
+// Pure text and number services (gameio/numbers.cpp, no platform calls).
+int32_t TextToInt(const std::string& text);
+int32_t RandomInt(std::optional<int32_t> lower = std::nullopt,
+                  std::optional<int32_t> upper = std::nullopt);
+// The generator's state, for tests that need to start it over.
+uint32_t RandomState();
+void SetRandomState(uint32_t state);
+
+bool SetWindowAlpha(int32_t window, std::optional<int32_t> alpha = std::nullopt);
+
+// Binds a function of a library by name at its first call. When the library
+// cannot be loaded or lacks the export, shows the run-time error box and ends
+// the process with exit code -1. `libraryPath` is what gets loaded (a full
+// path where the search order must not decide); `libraryName` is what the
+// error box names.
+void* BindByName(const std::string& libraryName, const std::string& function,
+                 const std::string& libraryPath = "");
+// The text of the run-time error box for a library and function.
+std::string RuntimeErrorText(const std::string& libraryName, const std::string& function);

@@ -1,0 +1,6 @@
+// Resource identifiers of the program's constant data blocks.
+#pragma once
+#define IDI_APP 1
+#define IDR_SPLASH_JPEG 101
+#define IDR_SKIN_LIBRARY 201
+#define IDR_SKIN_FILE 202

@@ -1,0 +1,58 @@
+# Sourced by the project's scripts. Decides which build runs here and sets up
+# the Wine environment for it.
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+export LC_ALL=zh_CN.UTF-8 2>/dev/null  # Wine's ANSI code page 936
+export WINEDEBUG=-all
+
+# The program ships as a 32-bit executable. Some machines (sandboxed kernels)
+# cannot execute 32-bit code at all, so 32-bit Wine cannot start there; the
+# same sources are then built for x86_64 and run under 64-bit Wine.
+pick_run_arch() {
+  if [ -n "${AOBING_RUN_ARCH:-}" ]; then echo "$AOBING_RUN_ARCH"; return; fi
+  if [ -x /usr/lib/wine/wine ] && /usr/lib/wine/wine --version >/dev/null 2>&1; then
+    echo i686
+  else
+    echo x86_64
+  fi
+}
+
+wine_env_for() {  # arch builddir
+  if [ "$1" = i686 ]; then
+    export WINE=/usr/lib/wine/wine WINEARCH=win32
+  else
+    export WINE=/usr/lib/wine/wine64 WINEARCH=win64
+  fi
+  export WINEPREFIX="$2/wineprefix"
+  export AOBING_WINE="$WINE"
+}
+
+ensure_prefix() {
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "== creating Wine prefix $WINEPREFIX"
+    "$WINE" wineboot -i >/dev/null 2>&1 </dev/null || true
+    wineserver -w || true
+  fi
+}
+
+# Starts the Wine server and its system processes with their output away
+# from ours: a test runner waiting on its pipes would otherwise wait for them.
+start_wine() {
+  wineserver -p
+  "$WINE" wineboot >/dev/null 2>&1 </dev/null || true
+}
+
+start_display() {  # starts a virtual display when none is given
+  if [ -z "${DISPLAY:-}" ] || [ "${AOBING_HEADLESS:-}" = 1 ]; then
+    local n=$(( 90 + RANDOM % 100 ))
+    while [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    export AOBING_HEADLESS=1
+  fi
+}
+
+stop_display() {
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+}

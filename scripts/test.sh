@@ -1,0 +1,31 @@
+#!/bin/bash
+# Sets up the machine, builds the program and runs every test under Wine in a
+# virtual display. Usage: scripts/test.sh [ctest arguments...]
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+bash "$ROOT/scripts/setup.sh"
+
+ARCH="$(pick_run_arch)"
+DEPS="$ROOT/build/_deps"
+build_arch() {
+  cmake -S "$ROOT" -B "$ROOT/build/$1" -DAOBING_ARCH="$1" -DAOBING_DEPS_DIR="$DEPS" >/dev/null
+  cmake --build "$ROOT/build/$1" -j2
+}
+# The shipped program is 32-bit and must always build.
+echo "== building i686"
+build_arch i686 >/dev/null
+if [ "$ARCH" != i686 ]; then
+  echo "== this machine cannot execute 32-bit code: tests run the x86_64 build under 64-bit Wine"
+  echo "== building $ARCH"
+  build_arch "$ARCH" >/dev/null
+fi
+B="$ROOT/build/$ARCH"
+wine_env_for "$ARCH" "$B"
+export AOBING_HEADLESS=1
+start_display
+trap 'wineserver -k >/dev/null 2>&1 || true; stop_display' EXIT
+ensure_prefix
+start_wine
+echo "== running tests ($ARCH, display $DISPLAY)"
+cd "$B"
+ctest --output-on-failure -j2 "$@"

@@ -1,0 +1,114 @@
+#include "support/programs.h"
+
+#include <vector>
+
+std::string AobingExePath() { return AOBING_EXE_PATH; }
+std::string GameSimExePath() { return GAMESIM_EXE_PATH; }
+std::string ArtifactsDir() { return ARTIFACTS_DIR; }
+
+std::string MakeScratchDir(const std::string& name) {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    std::string base = std::string(temp) + "aobing-tests";
+    CreateDirectoryA(base.c_str(), nullptr);
+    for (int i = 0;; ++i) {
+        std::string dir = base + "\\" + name + "-" + std::to_string(GetCurrentProcessId()) + "-" +
+                          std::to_string(i);
+        if (CreateDirectoryA(dir.c_str(), nullptr)) return dir;
+        if (GetLastError() != ERROR_ALREADY_EXISTS) return dir;
+    }
+}
+
+std::string CopyProgramTo(const std::string& dir) {
+    std::string target = dir + "\\aobing.exe";
+    CopyFileA(AobingExePath().c_str(), target.c_str(), FALSE);
+    return target;
+}
+
+RunningProcess StartProgram(const std::string& exePath, const std::string& arguments,
+                            const std::string& workingDir) {
+    RunningProcess result;
+    std::string commandLine = "\"" + exePath + "\"";
+    if (!arguments.empty()) commandLine += " " + arguments;
+    std::vector<char> buffer(commandLine.begin(), commandLine.end());
+    buffer.push_back('\0');
+    STARTUPINFOA si = {};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi = {};
+    if (CreateProcessA(exePath.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                       workingDir.empty() ? nullptr : workingDir.c_str(), &si, &pi)) {
+        CloseHandle(pi.hThread);
+        result.process = pi.hProcess;
+        result.processId = pi.dwProcessId;
+    }
+    return result;
+}
+
+DWORD WaitForExit(RunningProcess& p, DWORD timeoutMs) {
+    if (!p.process) return STILL_ACTIVE;
+    if (WaitForSingleObject(p.process, timeoutMs) != WAIT_OBJECT_0) return STILL_ACTIVE;
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(p.process, &code);
+    return code;
+}
+
+void KillProgram(RunningProcess& p) {
+    if (!p.process) return;
+    TerminateProcess(p.process, 1);
+    WaitForSingleObject(p.process, 5000);
+    CloseProgram(p);
+}
+
+void CloseProgram(RunningProcess& p) {
+    if (p.process) CloseHandle(p.process);
+    p.process = nullptr;
+}
+
+namespace {
+struct WindowSearch {
+    DWORD processId;
+    const std::string* title;
+    HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<WindowSearch*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->processId || !IsWindowVisible(window)) return TRUE;
+    char text[512] = {};
+    GetWindowTextA(window, text, sizeof(text));
+    if (*search->title == text) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+}  // namespace
+
+HWND WaitForWindow(DWORD processId, const std::string& title, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    do {
+        WindowSearch search = {processId, &title, nullptr};
+        EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+        if (search.found) return search.found;
+        Sleep(50);
+    } while (GetTickCount() - start < timeoutMs);
+    return nullptr;
+}
+
+std::string ReadFileBytes(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    std::string bytes;
+    char chunk[65536];
+    DWORD got = 0;
+    while (ReadFile(file, chunk, sizeof(chunk), &got, nullptr) && got > 0) bytes.append(chunk, got);
+    CloseHandle(file);
+    return bytes;
+}
+
+bool FileExists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}

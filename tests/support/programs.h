@@ -1,0 +1,32 @@
+// Paths of the built programs and a few process helpers for tests that run
+// them as separate processes.
+#pragma once
+#include <windows.h>
+#include <string>
+
+std::string AobingExePath();   // the built aobing.exe
+std::string GameSimExePath();  // the simulated client 300.exe
+std::string ArtifactsDir();    // build/<arch>/artifacts: screenshots, traces
+
+// A fresh, empty directory for one test (under the system temp directory).
+std::string MakeScratchDir(const std::string& name);
+// Copies aobing.exe into dir and returns the copy's path.
+std::string CopyProgramTo(const std::string& dir);
+
+struct RunningProcess {
+    HANDLE process = nullptr;
+    DWORD processId = 0;
+};
+// Starts a program; workingDir empty means the current one.
+RunningProcess StartProgram(const std::string& exePath, const std::string& arguments = "",
+                            const std::string& workingDir = "");
+// Waits up to timeoutMs; returns the exit code, or STILL_ACTIVE on time-out.
+DWORD WaitForExit(RunningProcess& p, DWORD timeoutMs);
+void KillProgram(RunningProcess& p);
+void CloseProgram(RunningProcess& p);  // closes the handle only
+
+// Finds a visible top-level window of a process whose title is exactly
+// title; waits up to timeoutMs. Returns nullptr when none shows up.
+HWND WaitForWindow(DWORD processId, const std::string& title, DWORD timeoutMs);
+std::string ReadFileBytes(const std::string& path);
+bool FileExists(const std::string& path);

@@ -7,5 +7,3 @@ int32_t MapMessageBoxAnswer(int32_t) { return 0; }
 bool WriteBytesToFile(const std::string&, const std::vector<std::string>&) { return false; }
 bool RemoveFile(const std::string&) { return false; }
 bool SetWindowAlpha(int32_t, std::optional<int32_t>) { return false; }
-void* BindByName(const std::string&, const std::string&, const std::string&) { return nullptr; }
-std::string RuntimeErrorText(const std::string&, const std::string&) { return {}; }

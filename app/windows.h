@@ -59,3 +59,14 @@ int32_t MainWindowHandle();
 int32_t ControlHandle(Control control);
 // Registers the window classes; call once before loading a window.
 bool RegisterWindowClasses();
+// Posts the quit message once neither window of the program remains.
+void QuitWhenNoWindowRemains();
+
+// For tests that drive the windows inside their own process: with events off
+// the windows run none of their bound operations (splash, set-up, ticks,
+// clicks, skin clean-up); everything else behaves as in the program.
+void SetWindowEventsEnabled(bool enabled);
+bool WindowEventsEnabled();
+// Called with the control whenever a timer tick or a click reaches its bound
+// operation (before it runs, and even with events off); nullptr for none.
+void SetControlEventObserver(void (*observer)(Control control));

@@ -1,7 +1,46 @@
-// STUB: replaced by the real implementation.
+// The unattended loop has no thread of its own: the start box, the button and
+// three timers of the main window drive it, one event at a time.
 #include "bot/driver.h"
-void StartStop() {}
-void ThirtySecondTick() {}
-void DSkillCooldownTick() {}
-void PickButtonClicked() {}
-bool AutomationHalted() { return false; }
+
+#include "bot/gamestate.h"
+#include "bot/input.h"
+#include "bot/lobby.h"
+#include "bot/match.h"
+#include "gameio/services.h"
+
+int32_t NumberInBox(Control control) { return TextToInt(ReadText(control)); }
+
+// The steps wait with the window's messages flowing, so the window can be
+// closed under a suspended step; its controls then read as unchecked and
+// empty, and whatever the step did next would be guesswork.
+bool AutomationHalted() { return MainWindowClosing != 0; }
+
+void StartStop() {
+    if (IsChecked(启动1)) {
+        WritePeriod(固定30秒, 30000);
+        PlainPause(2000);
+        // The lobby step tests the lobby itself, after its lobby wait.
+        LobbyStep();
+    } else {
+        // D技能CD keeps counting the real cooldown, and a step suspended in a
+        // wait is left to finish: it may stand between two clicks of a pick.
+        WritePeriod(固定30秒, 0);
+        WritePeriod(自动扔R, 0);
+    }
+}
+
+void ThirtySecondTick() {
+    if (ReadPlace(GamePlace::LobbyFlag) == 1) {
+        LobbyStep();
+        if (AutomationHalted()) return;
+    }
+    if (ReadPlace(GamePlace::InMatchFlag) == 1 && RoutineBusy == 0) {
+        MovementRoutine();
+        if (AutomationHalted()) return;
+    }
+    ReviveCheck();
+}
+
+void DSkillCooldownTick() { DSkillReady = 1; }
+
+void PickButtonClicked() { PickStep(); }

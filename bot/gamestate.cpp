@@ -1,9 +1,59 @@
-// STUB: replaced by the real implementation.
+// The catalogue of game places. Addresses stay texts and are converted at
+// each access, so the table reads exactly like the client's memory map.
 #include "bot/gamestate.h"
+
+#include "app/state.h"
+#include "gameio/memory.h"
+
 const char* const ExclusiveNameUltraman = "头镖";
 const char* const ExclusiveNameIceGirl = "末日";
-const char* PlaceAddressText(GamePlace) { return ""; }
-const char* PlaceName(GamePlace) { return ""; }
-int32_t ReadPlace(GamePlace) { return -1; }
-int32_t WritePlace(GamePlace, int32_t) { return 0; }
-int32_t WritePlaceText(GamePlace, const std::string&) { return 0; }
+
+namespace {
+struct PlaceEntry {
+    const char* name;
+    const char* address;
+};
+
+// Indexed by GamePlace.
+const PlaceEntry Places[] = {
+    {"LobbyFlag", "017997B4"},
+    {"LobbyBlockFlag", "019C4DEC"},
+    {"LobbyOption", "017A59D4"},
+    {"PickScreenFlag", "01700AA4"},
+    {"PickedHeroId", "01765B3C"},
+    {"PickConfirmFlag", "01130854"},
+    {"InMatchFlag", "01118BBC"},
+    {"HeroLifeValue", "01146CF4"},
+    {"ExclusiveNameText", "012B2A6C"},
+};
+
+const PlaceEntry* Entry(GamePlace place) {
+    int32_t index = static_cast<int32_t>(place);
+    if (index < 0 || index >= static_cast<int32_t>(sizeof(Places) / sizeof(Places[0]))) return nullptr;
+    return &Places[index];
+}
+
+uint32_t PlaceAddress(GamePlace place) { return AddressFromHexText(PlaceAddressText(place)); }
+
+uint32_t GameProcess() { return static_cast<uint32_t>(GameProcessId); }
+}  // namespace
+
+const char* PlaceAddressText(GamePlace place) {
+    const PlaceEntry* entry = Entry(place);
+    return entry ? entry->address : "";
+}
+
+const char* PlaceName(GamePlace place) {
+    const PlaceEntry* entry = Entry(place);
+    return entry ? entry->name : "";
+}
+
+int32_t ReadPlace(GamePlace place) { return ReadGameInt(GameProcess(), PlaceAddress(place)); }
+
+int32_t WritePlace(GamePlace place, int32_t value) {
+    return WriteGameInt(GameProcess(), PlaceAddress(place), value);
+}
+
+int32_t WritePlaceText(GamePlace place, const std::string& text) {
+    return WriteGameText(GameProcess(), PlaceAddress(place), text);
+}

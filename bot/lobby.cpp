@@ -1,7 +1,122 @@
-// STUB: replaced by the real implementation.
+// From the lobby into a match with the hero chosen in the window. Every test
+// reads the client afresh: its state moves on while the steps wait.
 #include "bot/lobby.h"
-void LobbyStep() {}
-void ExclusiveTrialStep() {}
-void PickStep() {}
-void RandomPick() {}
-void MatchEntryCheck() {}
+
+#include "bot/driver.h"
+#include "bot/gamestate.h"
+#include "bot/input.h"
+#include "bot/match.h"
+#include "gameio/services.h"
+
+namespace {
+const int32_t PickPointX = 745;
+const int32_t PickPointY = 418;
+
+int32_t WantedHero() { return IsChecked(单选框1) ? HeroUltraman : HeroIceGirl; }
+
+// The 自动扔R period for N seconds in 编辑框3, formed in floating point. A
+// value out of range becomes the integer-indefinite value, as the processor's
+// truncating conversion gives it, and so stops the timer like any negative.
+int32_t UltimatePeriod(int32_t seconds) {
+    double period = seconds * 1000.0 - 5000.0;
+    if (!(period > -2147483649.0 && period < 2147483648.0)) return INT32_MIN;
+    return static_cast<int32_t>(period);
+}
+}  // namespace
+
+void LobbyStep() {
+    if (IsChecked(自动领取专属)) ExclusiveTrialStep();
+    WaitSeconds(NumberInBox(编辑框1));
+    if (AutomationHalted()) return;
+    if (ReadPlace(GamePlace::LobbyFlag) != 1) return;
+    if (ReadPlace(GamePlace::LobbyBlockFlag) == 1) return;
+    LeftDoubleClickAt(543, 51);
+    PlainPause(100);
+    WritePlace(GamePlace::LobbyOption, 1);
+    PlainPause(100);
+    // The client may put the option back; a second write settles it.
+    if (ReadPlace(GamePlace::LobbyOption) != 1) WritePlace(GamePlace::LobbyOption, 1);
+    PlainPause(100);
+    LeftDoubleClickAt(931, 420);
+    WaitSeconds(NumberInBox(编辑框2));
+    if (AutomationHalted()) return;
+    PickStep();
+}
+
+void ExclusiveTrialStep() {
+    LeftClickAt(907, 95);
+    PlainPause(10);
+    LeftClickAt(344, 93);
+    PlainPause(10);
+    WritePlaceText(GamePlace::ExclusiveNameText,
+                   IsChecked(单选框1) ? ExclusiveNameUltraman : ExclusiveNameIceGirl);
+    PlainPause(100);
+    LeftClickAt(96, 300);
+    PlainPause(10);
+    PressKey(KeyEnter);
+    PlainPause(10);
+    PressKey(KeyEsc);
+    PlainPause(100);
+    LeftDoubleClickAt(509, 93);
+    PlainPause(10);
+    RightClickAt(92, 210);
+    PlainPause(10);
+    PressKey(KeyEsc);
+}
+
+void PickStep() {
+    // A 0 read after the pick then means that nothing was picked this time.
+    WritePlace(GamePlace::PickedHeroId, 0);
+    if (ReadPlace(GamePlace::PickScreenFlag) != 1) {
+        WaitSeconds(3);
+        if (AutomationHalted()) return;
+    }
+    if (IsChecked(单选框1)) {
+        LeftDoubleClickAt(817, 265);
+    } else {
+        LeftDoubleClickAt(670, 198);
+    }
+    PlainPause(50);
+    LeftDoubleClickAt(PickPointX, PickPointY);
+    WaitSeconds(10);
+    if (AutomationHalted()) return;
+    if (ReadPlace(GamePlace::PickedHeroId) != 0) {
+        MatchEntryCheck();
+        return;
+    }
+    if (ReadPlace(GamePlace::PickConfirmFlag) == 1) {
+        LeftClickAt(426, 429);
+        PlainPause(10);
+        LeftClickAt(749, 409);
+    } else {
+        RandomPick();
+        PlainPause(100);
+    }
+    MatchEntryCheck();
+}
+
+void RandomPick() {
+    struct { int32_t x, y; } const points[] = {{237, 334}, {241, 204}, {385, 195}};
+    int32_t r = RandomInt(0, 2);
+    LeftDoubleClickAt(points[r].x, points[r].y);
+    PlainPause(50);
+    LeftDoubleClickAt(PickPointX, PickPointY);
+}
+
+void MatchEntryCheck() {
+    // A match still loading is left to the timer ticks.
+    if (ReadPlace(GamePlace::InMatchFlag) != 1) return;
+    int32_t loaded = ReadPlace(GamePlace::PickedHeroId);
+    if (loaded == WantedHero()) {
+        UltimateRoutine();
+        if (AutomationHalted()) return;
+        WritePeriod(自动扔R, UltimatePeriod(NumberInBox(编辑框3)));
+        return;
+    }
+    PressKey(KeyEsc);
+    PlainPause(50);
+    LeftDoubleClickAt(509, 385);
+    PlainPause(50);
+    PressKey(KeyEnter);
+    WritePeriod(自动扔R, 0);
+}

@@ -1,6 +1,87 @@
-// STUB: replaced by the real implementation.
+// What the automation does while a match runs. The routines are entered from
+// timer ticks and wait with the window's messages flowing, so other ticks can
+// run inside them; RoutineBusy is the one guard between them.
 #include "bot/match.h"
-void UltimateRoutine() {}
-void AutoUltimateTick() {}
-void MovementRoutine() {}
-void ReviveCheck() {}
+
+#include "bot/driver.h"
+#include "bot/gamestate.h"
+#include "bot/input.h"
+#include "gameio/services.h"
+
+namespace {
+const int32_t DCooldownMilliseconds = 135100;
+
+// Set on every way out once the routine has begun, so the flag never claims a
+// routine that no longer runs.
+bool AbandonRoutine() {
+    if (!AutomationHalted()) return false;
+    RoutineBusy = 0;
+    return true;
+}
+}  // namespace
+
+void UltimateRoutine() {
+    if (ReadPlace(GamePlace::PickedHeroId) != HeroUltraman &&
+        ReadPlace(GamePlace::PickedHeroId) != HeroIceGirl) {
+        return;
+    }
+    RoutineBusy = 1;
+    PressKey(KeyB);
+    WaitSeconds(8);
+    if (AbandonRoutine()) return;
+    if (DSkillReady == 1) {
+        PressKey(KeyD);
+        // Only the first write starts the timer; later ones keep its phase.
+        WritePeriod(D技能CD, 0); WritePeriod(D技能CD, DCooldownMilliseconds);
+        DSkillReady = 0;
+        PlainPause(300);
+    }
+    LeftDoubleClickAt(931, 550);
+    PlainPause(50);
+    // R is cast at the cursor (smart casting), so the real cursor goes there.
+    StepCursorTo(GameWindowHandle, 512, 349);
+    PlainPause(50);
+    PressKey(KeyR);
+    PlainPause(100);
+    PressKey(KeyF1);
+    RoutineBusy = 0;
+}
+
+void AutoUltimateTick() {
+    if (ReadPlace(GamePlace::InMatchFlag) != 1) return;
+    if (IsChecked(选择框7)) return;
+    UltimateRoutine();
+}
+
+void MovementRoutine() {
+    bool force = IsChecked(强力移动);
+    int32_t r = RandomInt(0, 1);
+    PressKey(KeyB);
+    WaitSeconds(8);
+    if (AutomationHalted()) return;
+    if (force) {
+        // The glide leaves the cursor where the last single step landed;
+        // setting it afterwards makes the point exact.
+        StepCursorTo(GameWindowHandle, 850, 476);
+        SetCursorToClient(GameWindowHandle, 850, 476);
+        PlainPause(10);
+        if (r == 1) {
+            ClickMouse(MouseButton::Right, MouseAction::DoubleClick);
+            if (AutomationHalted()) return;
+        } else {
+            RightClickAt(1006, 627);
+        }
+    } else if (r == 1) {
+        RightClickAt(850, 476);
+    } else {
+        RightClickAt(1006, 627);
+    }
+    WaitSeconds(5);
+    if (AutomationHalted()) return;
+    PressKey(KeyS);
+}
+
+void ReviveCheck() {
+    if (!IsChecked(重生技能)) return;
+    if (ReadPlace(GamePlace::HeroLifeValue) == 0) PressKey(KeyF);
+}

@@ -1,10 +1,204 @@
-// STUB: replaced by the real implementation.
+// Two ways to click the game: posted messages, which need neither the cursor
+// nor the window in front, and real input, which acts wherever the cursor is.
 #include "gameio/mouse.h"
-uint32_t PointParam(int32_t x, int32_t y) { return 0; }
-Point GetClientOrigin(int32_t) { return {}; }
-Point GetCursorInClient(int32_t) { return {}; }
-void PostMouse(int32_t, std::optional<int32_t>, std::optional<int32_t>, MouseButton, MouseAction) {}
-uint32_t SendMouseInput(uint32_t, int32_t, int32_t) { return 0; }
-void StepCursorTo(int32_t, int32_t, int32_t) {}
-void SetCursorToClient(int32_t, int32_t, int32_t) {}
-void ClickMouse(MouseButton, MouseAction, std::optional<int32_t>) {}
+
+#include <windows.h>
+
+#include "gameio/waits.h"
+
+namespace {
+
+HWND AsHandle(int32_t window) { return (HWND)(intptr_t)window; }
+
+HWND DesktopIconList() {
+    HWND shell = FindWindowA("Progman", "Program Manager");
+    HWND view = FindWindowExA(shell, nullptr, "SHELLDLL_DefView", nullptr);
+    return FindWindowExA(view, nullptr, "SysListView32", nullptr);
+}
+
+// The point in screen coordinates, packed as the wheel and context-menu
+// messages carry it: each half truncated to 16 bits.
+uint32_t ScreenPointParam(int32_t window, int32_t x, int32_t y) {
+    Point origin = GetClientOrigin(window);
+    uint32_t sx = (uint32_t)(x + origin.x) & 0xFFFF;
+    uint32_t sy = (uint32_t)(y + origin.y) & 0xFFFF;
+    return sx | (sy << 16);
+}
+
+struct ButtonMessage {
+    UINT message;
+    WPARAM wParam;
+};
+
+// Rows: Left, Right, Middle. Columns: Click, DoubleClick, Press, Release;
+// message 0 ends a cell.
+const ButtonMessage kButtonMessages[3][4][4] = {
+    {
+        {{WM_LBUTTONDOWN, 1}, {WM_LBUTTONUP, 0}},
+        {{WM_LBUTTONDOWN, 1}, {WM_LBUTTONUP, 0}, {WM_LBUTTONDBLCLK, 0}},
+        {{WM_LBUTTONDOWN, 1}},
+        {{WM_LBUTTONUP, 0}},
+    },
+    {
+        {{WM_RBUTTONDOWN, 2}, {WM_RBUTTONUP, 2}},
+        {{WM_RBUTTONDOWN, 2}, {WM_RBUTTONUP, 2}, {WM_RBUTTONDBLCLK, 0}},
+        {{WM_RBUTTONDOWN, 2}},
+        {{WM_RBUTTONUP, 2}},
+    },
+    {
+        {{WM_MBUTTONDOWN, 0x10}, {WM_MBUTTONUP, 0}},
+        {{WM_MBUTTONDOWN, 0x10}, {WM_MBUTTONUP, 0}, {WM_MBUTTONDBLCLK, 0}},
+        {{WM_MBUTTONDOWN, 0x10}},
+        {{WM_MBUTTONUP, 0}},
+    },
+};
+
+// 0 counts as the first value of both enumerations.
+int32_t ButtonIndex(MouseButton button) {
+    int32_t b = (int32_t)button;
+    return b == 0 ? 1 : b;
+}
+int32_t ActionIndex(MouseAction action) {
+    int32_t a = (int32_t)action;
+    return a == 0 ? 1 : a;
+}
+
+Point TargetOrigin(int32_t window) {
+    return window == 0 ? Point{} : GetClientOrigin(window);
+}
+
+}  // namespace
+
+uint32_t PointParam(int32_t x, int32_t y) {
+    // Unsigned arithmetic: a negative x borrows from the y half without
+    // signed overflow.
+    return (uint32_t)x + 65536u * (uint32_t)y;
+}
+
+Point GetClientOrigin(int32_t window) {
+    POINT p = {0, 0};
+    ClientToScreen(AsHandle(window), &p);
+    return {p.x, p.y};
+}
+
+Point GetCursorInClient(int32_t window) {
+    POINT cursor = {0, 0};
+    GetCursorPos(&cursor);
+    Point origin = TargetOrigin(window);
+    return {cursor.x - origin.x, cursor.y - origin.y};
+}
+
+void PostMouse(int32_t window, std::optional<int32_t> x, std::optional<int32_t> y,
+               MouseButton button, MouseAction action) {
+    if (window == 0) window = (int32_t)(intptr_t)DesktopIconList();
+    HWND target = AsHandle(window);
+    Point cursor = GetCursorInClient(window);
+    int32_t px = x ? *x : cursor.x;
+    int32_t py = y ? *y : cursor.y;
+    LPARAM point = (LPARAM)PointParam(px, py);
+
+    int32_t b = ButtonIndex(button);
+    if (b == (int32_t)MouseButton::WheelUp || b == (int32_t)MouseButton::WheelDown) {
+        WPARAM wheel = b == (int32_t)MouseButton::WheelUp ? 0x00780010 : 0xFF880010;
+        PostMessageA(target, WM_MOUSEWHEEL, wheel, (LPARAM)ScreenPointParam(window, px, py));
+        return;
+    }
+
+    // Game clients often track the pointer only through moves, so one comes
+    // first; it carries MK_RBUTTON whatever the button.
+    PostMessageA(target, WM_MOUSEMOVE, 2, point);
+    if (b < 1 || b > 3) return;
+    int32_t a = ActionIndex(action);
+    if (a >= 1 && a <= 4) {
+        for (const ButtonMessage& m : kButtonMessages[b - 1][a - 1]) {
+            if (m.message == 0) break;
+            PostMessageA(target, m.message, m.wParam, point);
+        }
+    }
+    if (b == (int32_t)MouseButton::Right) {
+        PostMessageA(target, WM_CONTEXTMENU, (WPARAM)target,
+                     (LPARAM)ScreenPointParam(window, px, py));
+    }
+}
+
+uint32_t SendMouseInput(uint32_t flags, int32_t dx, int32_t dy) {
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = dx;
+    in.mi.dy = dy;
+    in.mi.mouseData = 0;
+    in.mi.dwFlags = flags;
+    in.mi.time = TickCount();
+    in.mi.dwExtraInfo = 0;
+    return SendInput(1, &in, sizeof(INPUT));
+}
+
+void StepCursorTo(int32_t window, int32_t x, int32_t y) {
+    Point origin = TargetOrigin(window);
+    int32_t tx = origin.x + x;
+    int32_t ty = origin.y + y;
+    POINT start = {0, 0};
+    GetCursorPos(&start);
+    POINT now = start;
+
+    // One-unit moves, so the client sees the pointer travel as a hand would
+    // move it; the count bounds a target the cursor can never reach.
+    const int kMaxMoves = 10000;
+    if (tx != start.x) {
+        int32_t step = tx < start.x ? -1 : 1;
+        for (int moves = 0; moves <= kMaxMoves; ++moves) {
+            SendMouseInput(MOUSEEVENTF_MOVE, step, 0);
+            GetCursorPos(&now);
+            if (step < 0 ? now.x <= tx : now.x >= tx) break;
+        }
+    }
+    if (ty != start.y) {
+        int32_t step = ty < start.y ? -1 : 1;
+        for (int moves = 0; moves <= kMaxMoves; ++moves) {
+            SendMouseInput(MOUSEEVENTF_MOVE, 0, step);
+            GetCursorPos(&now);
+            if (step < 0 ? now.y <= ty : now.y >= ty) break;
+        }
+    }
+}
+
+void SetCursorToClient(int32_t window, int32_t x, int32_t y) {
+    Point origin = TargetOrigin(window);
+    SetCursorPos(origin.x + x, origin.y + y);
+}
+
+void ClickMouse(MouseButton button, MouseAction action, std::optional<int32_t> holdMilliseconds) {
+    int32_t hold = holdMilliseconds ? *holdMilliseconds : 50;
+    uint32_t down, up;
+    switch (ButtonIndex(button)) {
+    case 1: down = MOUSEEVENTF_LEFTDOWN; up = MOUSEEVENTF_LEFTUP; break;
+    case 2: down = MOUSEEVENTF_RIGHTDOWN; up = MOUSEEVENTF_RIGHTUP; break;
+    case 3: down = MOUSEEVENTF_MIDDLEDOWN; up = MOUSEEVENTF_MIDDLEUP; break;
+    default: return;
+    }
+    // TimedWait returns at once for 0, so an explicit hold of 0 is no pause.
+    switch (ActionIndex(action)) {
+    case 1:
+        SendMouseInput(down);
+        TimedWait(hold, WaitUnit::Milliseconds);
+        SendMouseInput(up);
+        break;
+    case 2:
+        SendMouseInput(down);
+        TimedWait(hold, WaitUnit::Milliseconds);
+        SendMouseInput(up);
+        TimedWait((int32_t)GetDoubleClickTime(), WaitUnit::Milliseconds);
+        SendMouseInput(down);
+        TimedWait(hold, WaitUnit::Milliseconds);
+        SendMouseInput(up);
+        break;
+    case 3:
+        SendMouseInput(down);
+        break;
+    case 4:
+        SendMouseInput(up);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,9 +1,87 @@
-// STUB: replaced by the real implementation.
+// Start-up directory, message boxes, files and window transparency: thin
+// layers over the platform whose details the callers rely on.
 #include "gameio/services.h"
-void ApplyStartupDirectory() {}
-std::string CurrentDirectory() { return {}; }
-int32_t ShowMessage(const std::string&, uint32_t, const std::optional<std::string>&) { return 0; }
-int32_t MapMessageBoxAnswer(int32_t) { return 0; }
-bool WriteBytesToFile(const std::string&, const std::vector<std::string>&) { return false; }
-bool RemoveFile(const std::string&) { return false; }
-bool SetWindowAlpha(int32_t, std::optional<int32_t>) { return false; }
+
+#include <windows.h>
+
+void ApplyStartupDirectory() {
+    char path[260] = {};
+    DWORD length = GetModuleFileNameA(nullptr, path, sizeof(path));
+    if (length == 0 || length >= sizeof(path)) return;
+    std::string full(path, length);
+    size_t slash = full.rfind('\\');
+    if (slash == std::string::npos) return;
+    std::string directory = full.substr(0, slash);
+    // "C:\aobing.exe" leaves "C:", which would mean the drive's current
+    // directory rather than its root.
+    if (directory.size() == 2 && directory[1] == ':') directory += '\\';
+    if (directory.empty()) return;
+    SetCurrentDirectoryA(directory.c_str());
+}
+
+std::string CurrentDirectory() {
+    char buffer[260] = {};
+    DWORD length = GetCurrentDirectoryA(sizeof(buffer), buffer);
+    if (length == 0 || length >= sizeof(buffer)) return {};
+    return std::string(buffer, length);
+}
+
+int32_t MapMessageBoxAnswer(int32_t answer) {
+    switch (answer) {
+        case IDOK: return 0;
+        case IDCANCEL: return 1;
+        case IDABORT: return 2;
+        case IDRETRY: return 3;
+        case IDIGNORE: return 4;
+        case IDYES: return 5;
+        case IDNO: return 6;
+        default: return 0;
+    }
+}
+
+int32_t ShowMessage(const std::string& text, uint32_t style,
+                    const std::optional<std::string>& title) {
+    if (!(style & MB_SYSTEMMODAL)) style |= MB_TASKMODAL;
+    const std::string caption = title ? *title : std::string("信息：");
+    return MapMessageBoxAnswer(MessageBoxA(nullptr, text.c_str(), caption.c_str(), style));
+}
+
+bool WriteBytesToFile(const std::string& fileName, const std::vector<std::string>& buffers) {
+    if (fileName.empty()) return false;
+    HANDLE file = CreateFileA(fileName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bool written = true;
+    for (const std::string& buffer : buffers) {
+        size_t offset = 0;
+        while (written && offset < buffer.size()) {
+            DWORD chunk = static_cast<DWORD>(std::min<size_t>(buffer.size() - offset, 1u << 30));
+            DWORD done = 0;
+            if (!WriteFile(file, buffer.data() + offset, chunk, &done, nullptr) || done == 0)
+                written = false;
+            offset += done;
+        }
+    }
+    if (!CloseHandle(file)) written = false;
+    return written;
+}
+
+bool RemoveFile(const std::string& fileName) {
+    return DeleteFileA(fileName.c_str()) != FALSE;
+}
+
+bool SetWindowAlpha(int32_t window, std::optional<int32_t> alpha) {
+    int32_t level = alpha.value_or(255);
+    if (level < 0 || level > 255) level = 255;
+    // The Windows 9x family has no layered windows.
+    if (GetVersion() & 0x80000000u) return false;
+    HWND handle = (HWND)(intptr_t)window;
+    SetWindowLongA(handle, GWL_EXSTYLE, WS_EX_LAYERED);
+    typedef BOOL(WINAPI * SetLayeredFn)(HWND, COLORREF, BYTE, DWORD);
+    HMODULE user32 = GetModuleHandleA("user32.dll");
+    if (!user32) return false;
+    auto setLayered = reinterpret_cast<SetLayeredFn>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "SetLayeredWindowAttributes")));
+    if (!setLayered) return false;
+    return setLayered(handle, 0, static_cast<BYTE>(level), LWA_ALPHA) != FALSE;
+}

@@ -1,3 +1,146 @@
+// jedata.dll: the skin engine. SkinH_AttachEx reads a skin file and from then
+// on draws every window of the calling thread in its colours; SkinH_Detach
+// gives the windows their own look back.
 #include <windows.h>
-extern "C" __declspec(dllexport) int __stdcall SkinH_AttachEx(const char*, const char*) { return 0; }
-extern "C" __declspec(dllexport) int __stdcall SkinH_Detach() { return 0; }
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine.h"
+
+SkinTools Tools;
+
+namespace {
+HINSTANCE Module;
+HHOOK CreationHook;
+bool Attached;
+// The skinned windows; a plain array keeps the C++ library out of the DLL.
+HWND* Skinned;
+size_t SkinnedCount;
+size_t SkinnedCapacity;
+
+// Detaching and redrawing work on a copy: they change the list as they go.
+HWND* CopySkinned(size_t& count) {
+    count = SkinnedCount;
+    HWND* copy = (HWND*)malloc((count ? count : 1) * sizeof(HWND));
+    if (copy && count) memcpy(copy, Skinned, count * sizeof(HWND));
+    if (!copy) count = 0;
+    return copy;
+}
+
+void RedrawTopLevel(HWND* windows, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (IsWindow(windows[i]) && !(GetWindowLongPtrA(windows[i], GWL_STYLE) & WS_CHILD))
+            RedrawWindow(windows[i], nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+// New windows are skinned as they are created, before they first paint.
+LRESULT CALLBACK WatchCreation(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION) {
+        const CWPSTRUCT* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (message->message == WM_CREATE) SkinWindow(message->hwnd);
+    }
+    return CallNextHookEx(CreationHook, code, wParam, lParam);
+}
+
+BOOL CALLBACK SkinChild(HWND window, LPARAM) {
+    SkinWindow(window);
+    return TRUE;
+}
+
+BOOL CALLBACK SkinTopLevel(HWND window, LPARAM) {
+    SkinWindow(window);
+    EnumChildWindows(window, SkinChild, 0);
+    return TRUE;
+}
+
+void CreateTools(const Skin& skin) {
+    Tools.skin = skin;
+    Tools.background = CreateSolidBrush(skin.background);
+    Tools.editBackground = CreateSolidBrush(skin.editBackground);
+    Tools.buttonFace = CreateSolidBrush(skin.buttonFace);
+    Tools.captionBar = CreateSolidBrush(skin.captionBar);
+    Tools.accent = CreateSolidBrush(skin.accent);
+    LOGFONTA font = {};
+    font.lfHeight = -skin.fontHeight;
+    font.lfWeight = FW_BOLD;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfQuality = CLEARTYPE_QUALITY;
+    lstrcpynA(font.lfFaceName, skin.fontName, LF_FACESIZE);
+    Tools.captionFont = CreateFontIndirectA(&font);
+}
+
+void DeleteTools() {
+    HGDIOBJ objects[] = {Tools.background, Tools.editBackground, Tools.buttonFace,
+                         Tools.captionBar, Tools.accent, Tools.captionFont};
+    for (HGDIOBJ object : objects)
+        if (object) DeleteObject(object);
+    Tools = SkinTools();
+}
+}  // namespace
+
+void RememberSkinned(HWND window) {
+    if (SkinnedCount == SkinnedCapacity) {
+        size_t capacity = SkinnedCapacity ? 2 * SkinnedCapacity : 64;
+        HWND* grown = (HWND*)realloc(Skinned, capacity * sizeof(HWND));
+        if (!grown) return;
+        Skinned = grown;
+        SkinnedCapacity = capacity;
+    }
+    Skinned[SkinnedCount++] = window;
+}
+
+bool IsSkinned(HWND window) {
+    for (size_t i = 0; i < SkinnedCount; ++i)
+        if (Skinned[i] == window) return true;
+    return false;
+}
+
+void ForgetSkinned(HWND window) {
+    for (size_t i = 0; i < SkinnedCount; ++i)
+        if (Skinned[i] == window) {
+            Skinned[i] = Skinned[--SkinnedCount];
+            return;
+        }
+}
+
+extern "C" __declspec(dllexport) int __stdcall SkinH_Detach() {
+    if (!Attached) return 0;
+    if (CreationHook) UnhookWindowsHookEx(CreationHook);
+    CreationHook = nullptr;
+    HWND* windows = Skinned;
+    size_t count = SkinnedCount;
+    Skinned = nullptr;
+    SkinnedCount = SkinnedCapacity = 0;
+    for (size_t i = 0; i < count; ++i) UnskinWindow(windows[i]);
+    RedrawTopLevel(windows, count);
+    free(windows);
+    DeleteTools();
+    Attached = false;
+    return 1;
+}
+
+extern "C" __declspec(dllexport) int __stdcall SkinH_AttachEx(const char* skinPath, const char* password) {
+    (void)password;  // our skins carry no password
+    SkinH_Detach();
+    Skin skin;
+    if (!ReadSkinFile(skinPath, skin)) return 0;
+    CreateTools(skin);
+    Attached = true;
+    CreationHook = SetWindowsHookExA(WH_CALLWNDPROC, WatchCreation, Module, GetCurrentThreadId());
+    EnumThreadWindows(GetCurrentThreadId(), SkinTopLevel, 0);
+    size_t count = 0;
+    HWND* windows = CopySkinned(count);
+    RedrawTopLevel(windows, count);
+    free(windows);
+    return 1;
+}
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        Module = instance;
+        DisableThreadLibraryCalls(instance);
+    }
+    return TRUE;
+}

@@ -1,0 +1,153 @@
+#include "e2e/playthrough.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/windows.h"
+#include "support/dialogs.h"
+#include "support/trace.h"
+#include "window/capture.h"
+
+namespace {
+struct ControlSpot {
+    const char* className;
+    int left, top;
+    HWND found;
+};
+
+BOOL CALLBACK MatchControl(HWND child, LPARAM parameter) {
+    auto* spot = reinterpret_cast<ControlSpot*>(parameter);
+    char className[32] = {};
+    GetClassNameA(child, className, sizeof(className));
+    RECT r;
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+    if (lstrcmpiA(className, spot->className) == 0 && r.left == spot->left && r.top == spot->top) {
+        spot->found = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Controls are found as a person finds them: by kind and place.
+HWND FindControl(HWND mainWindow, const char* className, int left, int top) {
+    ControlSpot spot = {className, left, top, nullptr};
+    EnumChildWindows(mainWindow, MatchControl, reinterpret_cast<LPARAM>(&spot));
+    return spot.found;
+}
+
+void TypeText(HWND edit, const std::string& text) {
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    SendMessageA(edit, WM_CLEAR, 0, 0);
+    for (unsigned char c : text) SendMessageA(edit, WM_CHAR, c, 1);
+}
+
+std::string Seconds(DWORD from, DWORD tick) {
+    char text[32];
+    snprintf(text, sizeof(text), "%7.1f", static_cast<double>(static_cast<int32_t>(tick - from)) / 1000.0);
+    return text;
+}
+}  // namespace
+
+void Note(Playthrough& run, const std::string& what) {
+    run.notes.push_back(std::to_string(GetTickCount()) + " " + what);
+}
+
+bool StartPlaythrough(Playthrough& run, const PlaythroughOptions& options) {
+    run.sim = StartGameSim(options.simArgs);
+    if (!run.sim.window) {
+        Note(run, "the simulated client did not come up");
+        return false;
+    }
+    Note(run, "simulated client started");
+    run.programDir = MakeScratchDir("playthrough");
+    run.program = StartProgram(CopyProgramTo(run.programDir), "", run.programDir);
+    if (!run.program.process) {
+        Note(run, "aobing.exe did not start");
+        return false;
+    }
+    Note(run, "aobing.exe started");
+    std::string title;
+    HWND box = nullptr;
+    std::string text = WaitForMessageBox(run.program.processId, 60000, &title, &box);
+    if (!box) {
+        Note(run, "no start-up notice came");
+        return false;
+    }
+    Note(run, "notice \"" + title + "\" answered");
+    DismissMessageBox(box);
+    run.mainWindow = WaitForWindow(run.program.processId, MainWindowTitle, 10000);
+    if (!run.mainWindow) {
+        Note(run, "the main window did not show");
+        return false;
+    }
+    HWND lobbyWait = FindControl(run.mainWindow, "Edit", 105, 152);
+    HWND pickWait = FindControl(run.mainWindow, "Edit", 105, 177);
+    HWND ultimate = FindControl(run.mainWindow, "Edit", 105, 201);
+    HWND iceGirl = FindControl(run.mainWindow, "Button", 108, 320);
+    HWND startBox = FindControl(run.mainWindow, "Button", 30, 40);
+    if (!lobbyWait || !pickWait || !ultimate || !iceGirl || !startBox) {
+        Note(run, "a control of the main window is missing");
+        return false;
+    }
+    TypeText(lobbyWait, options.lobbyWait);
+    TypeText(pickWait, options.pickWait);
+    if (!options.ultimatePeriod.empty()) TypeText(ultimate, options.ultimatePeriod);
+    Note(run, "typed \"" + options.lobbyWait + "\" and \"" + options.pickWait + "\" into the wait boxes");
+    if (options.iceGirl) {
+        SendMessageA(iceGirl, BM_CLICK, 0, 0);
+        Note(run, "chose 冰女挂机");
+    }
+    if (options.start) {
+        // Posted: checking the box blocks the program for two seconds.
+        PostMessageA(startBox, BM_CLICK, 0, 0);
+        run.startTick = GetTickCount();
+        Note(run, "checked the start box");
+    }
+    return true;
+}
+
+bool AwaitGameEvent(Playthrough& run, const std::string& text, DWORD timeoutMs, int occurrence) {
+    bool seen = WaitForEvent(run.sim.tracePath, text, timeoutMs, occurrence);
+    if (!seen) Note(run, "gave up waiting for \"" + text + "\"");
+    return seen;
+}
+
+void SaveScreen(Playthrough& run, const std::string& name) {
+    std::string path = ArtifactsDir() + "\\" + name + ".bmp";
+    if (SaveBitmap(CaptureWindow(GetDesktopWindow()), path)) Note(run, "screenshot " + name + ".bmp");
+}
+
+DWORD CloseProgramWindow(Playthrough& run, DWORD timeoutMs) {
+    if (!run.mainWindow) return STILL_ACTIVE;
+    Note(run, "closed the main window");
+    PostMessageA(run.mainWindow, WM_CLOSE, 0, 0);
+    DWORD code = WaitForExit(run.program, timeoutMs);
+    if (code != STILL_ACTIVE) Note(run, "aobing.exe exited with code " + std::to_string(static_cast<int32_t>(code)));
+    return code;
+}
+
+void EndPlaythrough(Playthrough& run) {
+    if (run.program.process) {
+        if (WaitForExit(run.program, 0) == STILL_ACTIVE) KillProgram(run.program);
+        else CloseProgram(run.program);
+    }
+    StopGameSim(run.sim);
+}
+
+std::string PlaythroughSummary(const Playthrough& run) {
+    std::vector<std::pair<DWORD, std::string>> lines;
+    Trace trace = ReadTrace(run.sim.tracePath);
+    for (const auto& e : trace.events) lines.push_back({e.tick, "game: " + e.text});
+    for (const auto& n : run.notes) {
+        size_t space = n.find(' ');
+        lines.push_back({static_cast<DWORD>(std::stoul(n.substr(0, space))), "driver: " + n.substr(space + 1)});
+    }
+    std::stable_sort(lines.begin(), lines.end(), [&](const auto& a, const auto& b) {
+        return static_cast<int32_t>(a.first - b.first) < 0;
+    });
+    DWORD origin = run.startTick ? run.startTick : (lines.empty() ? 0 : lines.front().first);
+    std::string out;
+    for (const auto& l : lines) out += Seconds(origin, l.first) + " s  " + l.second + "\n";
+    return out;
+}

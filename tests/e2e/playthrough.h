@@ -1,0 +1,47 @@
+// Driving aobing.exe against the simulated client as a person would: answer
+// the notices, type into the wait boxes, choose the hero, check the start box,
+// then watch what the client receives. Used by the end-to-end tests and by
+// the run command's unattended demonstration.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "support/gamesim.h"
+#include "support/programs.h"
+
+struct PlaythroughOptions {
+    std::string simArgs;            // options of the simulated client
+    std::string lobbyWait = "0";    // typed into 编辑框1
+    std::string pickWait = "0";     // typed into 编辑框2
+    std::string ultimatePeriod;     // typed into 编辑框3 when not empty
+    bool iceGirl = false;           // click 冰女挂机 instead of keeping 奥特曼挂机
+    bool start = true;              // check 点击这里一键启动挂机
+};
+
+struct Playthrough {
+    GameSim sim;
+    RunningProcess program;
+    std::string programDir;
+    HWND mainWindow = nullptr;
+    DWORD startTick = 0;  // when the start box was checked
+    std::vector<std::string> notes;  // "<seconds> <what>" lines of the driver
+};
+
+// Starts the client and the program and gets the main window ready; false
+// (with a note saying why) when something did not come up.
+bool StartPlaythrough(Playthrough& run, const PlaythroughOptions& options);
+// Waits for the client's event `text` to occur `occurrence` times.
+bool AwaitGameEvent(Playthrough& run, const std::string& text, DWORD timeoutMs, int occurrence = 1);
+// Saves a screenshot of the whole screen into the artifacts folder.
+void SaveScreen(Playthrough& run, const std::string& name);
+// Closes the main window as its close button would; returns the exit code
+// (STILL_ACTIVE when the program did not end within timeoutMs).
+DWORD CloseProgramWindow(Playthrough& run, DWORD timeoutMs);
+// Stops whatever still runs.
+void EndPlaythrough(Playthrough& run);
+// The client's events and the driver's notes, in time order, seconds from
+// the moment the start box was checked.
+std::string PlaythroughSummary(const Playthrough& run);
+void Note(Playthrough& run, const std::string& what);

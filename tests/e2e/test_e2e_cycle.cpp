@@ -1,0 +1,123 @@
+// The whole program against the simulated client, in real time, driven as a
+// person would drive it. Few and slow: the final word on the cycle.
+#include <gtest/gtest.h>
+
+#include "e2e/playthrough.h"
+#include "support/trace.h"
+
+namespace {
+std::vector<TraceRecord> RecordsBetween(const Trace& trace, uint32_t from, uint32_t to) {
+    std::vector<TraceRecord> out;
+    for (const auto& r : RecordsOf(trace, "main"))
+        if (static_cast<int32_t>(r.tick - from) >= 0 && static_cast<int32_t>(to - r.tick) >= 0) out.push_back(r);
+    return out;
+}
+
+bool IsKey(const TraceRecord& r) { return r.message == WM_KEYDOWN || r.message == WM_KEYUP; }
+
+std::vector<TraceRecord> Keys(const std::vector<TraceRecord>& records) {
+    std::vector<TraceRecord> out;
+    for (const auto& r : records)
+        if (IsKey(r)) out.push_back(r);
+    return out;
+}
+
+#define POSTED_DOUBLE_CLICK(x, y)                                                  \
+    {WM_MOUSEMOVE, 2, (y) * 65536u + (x), 0}, {WM_LBUTTONDOWN, 1, (y) * 65536u + (x), 0}, \
+        {WM_LBUTTONUP, 0, (y) * 65536u + (x), 0}, {WM_LBUTTONDBLCLK, 0, (y) * 65536u + (x), 0}
+#define KEY(vk) {WM_KEYDOWN, vk, 0, CheckWParam}, {WM_KEYUP, vk, 0, CheckWParam}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    Playthrough run;
+    void TearDown() override {
+        EndPlaythrough(run);
+        std::printf("%s", PlaythroughSummary(run).c_str());
+    }
+};
+
+TEST_F(EndToEnd, WholeCycleFromLobbyThroughMatchToTheNextPick) {
+    PlaythroughOptions options;
+    // The match outlasts the first 30-second tick (movement and revive) and
+    // ends before the second, which then starts the next cycle.
+    options.simArgs = "--load-ms=2000 --match-ms=45000 --death-ms=20000";
+    ASSERT_TRUE(StartPlaythrough(run, options)) << PlaythroughSummary(run);
+
+    ASSERT_TRUE(AwaitGameEvent(run, "picked 28", 30000));
+    ASSERT_TRUE(AwaitGameEvent(run, "state match", 15000));
+    ASSERT_TRUE(AwaitGameEvent(run, "cast R", 30000));
+    SaveScreen(run, "e2e-match-after-R");
+    ASSERT_TRUE(AwaitGameEvent(run, "revive", 40000));
+    ASSERT_TRUE(AwaitGameEvent(run, "match-over", 30000));
+    ASSERT_TRUE(AwaitGameEvent(run, "picked 28", 40000, 2));
+    SaveScreen(run, "e2e-next-pick");
+    EXPECT_EQ(CloseProgramWindow(run, 15000), 0u);
+
+    Trace trace = ReadTrace(run.sim.tracePath);
+    uint32_t firstPick = EventTick(trace, "picked 28");
+    uint32_t matchOver = EventTick(trace, "match-over");
+    uint32_t secondPick = EventTick(trace, "picked 28", 2);
+
+    // Lobby: the two lobby double clicks; hero selection: the portrait of
+    // 奥特曼 and the pick point.
+    static const ExpectedMessage lobbyAndPick[] = {
+        POSTED_DOUBLE_CLICK(543, 51), POSTED_DOUBLE_CLICK(931, 420), POSTED_DOUBLE_CLICK(817, 265), POSTED_DOUBLE_CLICK(745, 418), {0}};
+    EXPECT_MESSAGES(RecordsBetween(trace, trace.records.empty() ? 0 : trace.records.front().tick, firstPick),
+                    lobbyAndPick);
+
+    // The match: the first ultimate (B, D while ready, R, F1), the walk of
+    // the first 30-second tick (B, S) and the revive (F).
+    static const ExpectedMessage matchKeys[] = {KEY('B'), KEY('D'), KEY('R'), KEY(VK_F1), KEY('B'),
+                                                KEY('S'), KEY('F'), {0}};
+    EXPECT_MESSAGES(Keys(RecordsBetween(trace, firstPick, matchOver)), matchKeys);
+    // The first draw of the program's generator is 41: the walk goes to
+    // movement point 1.
+    EXPECT_EQ(CountEvents(trace, "move 850 476"), 1);
+    // R comes after the 8-second wait that follows B.
+    EXPECT_GE(static_cast<int32_t>(EventTick(trace, "cast R") - EventTick(trace, "cast B")), 7500);
+
+    // The next cycle repeats the lobby and the pick.
+    static const ExpectedMessage nextLobby[] = {
+        POSTED_DOUBLE_CLICK(543, 51), POSTED_DOUBLE_CLICK(931, 420), POSTED_DOUBLE_CLICK(817, 265), POSTED_DOUBLE_CLICK(745, 418), {0}};
+    EXPECT_MESSAGES(RecordsBetween(trace, matchOver, secondPick), nextLobby);
+}
+
+TEST_F(EndToEnd, WrongHeroLeavesTheMatch) {
+    PlaythroughOptions options;
+    options.simArgs = "--load-ms=1000 --force-hero=16";
+    ASSERT_TRUE(StartPlaythrough(run, options)) << PlaythroughSummary(run);
+    ASSERT_TRUE(AwaitGameEvent(run, "picked 16", 30000));
+    ASSERT_TRUE(AwaitGameEvent(run, "left-match", 20000));
+    EXPECT_EQ(CloseProgramWindow(run, 15000), 0u);
+
+    Trace trace = ReadTrace(run.sim.tracePath);
+    static const ExpectedMessage leave[] = {
+        {WM_KEYDOWN, VK_ESCAPE, 0, CheckWParam}, {WM_KEYUP, VK_ESCAPE, 0, CheckWParam},
+        POSTED_DOUBLE_CLICK(509, 385),
+        {WM_KEYDOWN, VK_RETURN, 0, CheckWParam}, {WM_KEYUP, VK_RETURN, 0, CheckWParam}, {0}};
+    EXPECT_MESSAGES(RecordsBetween(trace, EventTick(trace, "picked 16") + 1, EventTick(trace, "left-match")), leave);
+    EXPECT_EQ(CountEvents(trace, "cast R"), 0);
+}
+
+TEST_F(EndToEnd, ClosingDuringThePickWaitEndsTheRunWithNoFurtherInput) {
+    PlaythroughOptions options;
+    options.simArgs = "--load-ms=1000";
+    ASSERT_TRUE(StartPlaythrough(run, options)) << PlaythroughSummary(run);
+    ASSERT_TRUE(AwaitGameEvent(run, "picked 28", 30000));
+    // The pick step now waits 10 s before it checks the hero and casts.
+    DWORD closedAt = GetTickCount();
+    DWORD code = CloseProgramWindow(run, 5000);
+    DWORD exitedAfter = GetTickCount() - closedAt;
+    EXPECT_EQ(code, 0u);
+    EXPECT_LT(exitedAfter, 5000u);
+    Sleep(12000);  // past the moment the pick step would have gone on
+
+    Trace trace = ReadTrace(run.sim.tracePath);
+    std::vector<TraceRecord> late;
+    for (const auto& r : RecordsOf(trace, "main"))
+        if (static_cast<int32_t>(r.tick - closedAt) > 0 && WithoutStrayMoves(r)) late.push_back(r);
+    static const ExpectedMessage nothing[] = {{0}};
+    EXPECT_MESSAGES(late, nothing);
+    EXPECT_EQ(CountEvents(trace, "cast B"), 0);
+}
+}  // namespace

@@ -1,0 +1,121 @@
+// The simulated client itself: its window, its trace and its game, which the
+// other tests rely on.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include "support/gamesim.h"
+#include "support/trace.h"
+
+namespace {
+LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
+
+void PostDoubleClick(HWND w, int x, int y) {
+    PostMessageA(w, WM_MOUSEMOVE, 2, At(x, y));
+    PostMessageA(w, WM_LBUTTONDOWN, 1, At(x, y));
+    PostMessageA(w, WM_LBUTTONUP, 0, At(x, y));
+    PostMessageA(w, WM_LBUTTONDBLCLK, 0, At(x, y));
+}
+
+void PostKeyPress(HWND w, WPARAM key) {
+    PostMessageA(w, WM_KEYDOWN, key, 1);
+    PostMessageA(w, WM_KEYUP, key, 0xC0000001);
+}
+}  // namespace
+
+TEST(GameSim, WindowHasTheGameClientArea) {
+    GameSim sim = StartGameSim("--title=GameSimWindowTest");
+    ASSERT_NE(sim.window, nullptr);
+    RECT client;
+    GetClientRect(sim.window, &client);
+    EXPECT_EQ(client.right, 1024);
+    EXPECT_EQ(client.bottom, 640);
+    char title[64] = {};
+    GetWindowTextA(sim.window, title, sizeof(title));
+    EXPECT_STREQ(title, "GameSimWindowTest");
+    EXPECT_TRUE(GetClassLongA(sim.window, GCL_STYLE) & CS_DBLCLKS);
+    StopGameSim(sim);
+    EXPECT_EQ(WaitForExit(sim.proc, 0), STILL_ACTIVE);  // handle closed by StopGameSim
+}
+
+TEST(GameSim, TracesPostedMessagesOfEveryWindow) {
+    GameSim sim = StartGameSim("--children");
+    ASSERT_NE(sim.window, nullptr);
+    HWND child1 = FindWindowExA(sim.window, nullptr, "GameSim300Child", "child1");
+    HWND child2 = FindWindowExA(sim.window, nullptr, "GameSim300Child", "child2");
+    ASSERT_NE(child1, nullptr);
+    ASSERT_NE(child2, nullptr);
+    HWND grandchild = FindWindowExA(child1, nullptr, "GameSim300Child", "grandchild");
+    ASSERT_NE(grandchild, nullptr);
+
+    PostMessageA(sim.window, WM_MOUSEMOVE, 2, At(100, 200));
+    PostMessageA(sim.window, WM_LBUTTONDOWN, 1, At(100, 200));
+    PostMessageA(sim.window, WM_LBUTTONUP, 0, At(100, 200));
+    PostMessageA(sim.window, WM_RBUTTONUP, 2, At(100, 200));  // no WM_CONTEXTMENU made up
+    PostMessageA(sim.window, WM_SYSKEYDOWN, VK_MENU, 0x20380001);  // no menu loop
+    PostMessageA(sim.window, WM_SYSKEYUP, VK_MENU, 0xC0380001);
+    PostKeyPress(child1, 'B');
+    PostMessageA(child2, WM_CHAR, 'b', 0x00300001);
+    PostMessageA(grandchild, WM_MOUSEWHEEL, 0xFF880010, At(300, 400));
+    ASSERT_TRUE(WaitForTraceLines(sim.tracePath, 2 + 11, 5000));
+
+    Trace trace = ReadTrace(sim.tracePath);
+    static const ExpectedMessage mainExpected[] = {
+        {WM_MOUSEMOVE, 2, 0x00C80064},   {WM_LBUTTONDOWN, 1, 0x00C80064},
+        {WM_LBUTTONUP, 0, 0x00C80064},   {WM_RBUTTONUP, 2, 0x00C80064},
+        {WM_SYSKEYDOWN, VK_MENU, 0x20380001}, {WM_SYSKEYUP, VK_MENU, 0xC0380001}, {0}};
+    EXPECT_MESSAGES(RecordsOf(trace, "main"), mainExpected);
+    static const ExpectedMessage child1Expected[] = {
+        {WM_KEYDOWN, 'B', 1}, {WM_KEYUP, 'B', 0xC0000001}, {0}};
+    EXPECT_MESSAGES(RecordsOf(trace, "child1"), child1Expected);
+    static const ExpectedMessage child2Expected[] = {{WM_CHAR, 'b', 0, CheckWParam}, {0}};
+    EXPECT_MESSAGES(RecordsOf(trace, "child2"), child2Expected);
+    static const ExpectedMessage grandchildExpected[] = {{WM_MOUSEWHEEL, 0xFF880010, 0x0190012C}, {0}};
+    EXPECT_MESSAGES(RecordsOf(trace, "grandchild"), grandchildExpected);
+    StopGameSim(sim);
+}
+
+TEST(GameSim, PlaysOneCycleAndLeavesOnAWrongHero) {
+    GameSim sim = StartGameSim("--set=LobbyOption=1 --load-ms=100 --match-ms=1500");
+    ASSERT_NE(sim.window, nullptr);
+    PostDoubleClick(sim.window, 931, 420);
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "state pick", 3000));
+    PostDoubleClick(sim.window, 670, 198);
+    PostDoubleClick(sim.window, 745, 418);
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "state match", 3000));
+    PostKeyPress(sim.window, 'R');
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "cast R", 3000));
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "state lobby", 5000, 2));
+    Trace trace = ReadTrace(sim.tracePath);
+    EXPECT_EQ(CountEvents(trace, "picked 16"), 1);
+    EXPECT_LT(EventTick(trace, "cast R"), EventTick(trace, "match-over"));
+
+    // Second match, left by Esc, the leave point and Enter.
+    PostDoubleClick(sim.window, 931, 420);
+    PostDoubleClick(sim.window, 817, 265);
+    PostDoubleClick(sim.window, 745, 418);
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "state match", 3000, 2));
+    PostKeyPress(sim.window, VK_ESCAPE);
+    PostDoubleClick(sim.window, 509, 385);
+    PostKeyPress(sim.window, VK_RETURN);
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "left-match", 3000));
+    EXPECT_EQ(CountEvents(ReadTrace(sim.tracePath), "picked 28"), 1);
+    StopGameSim(sim);
+}
+
+TEST(GameSim, DiffNamesMissingAndSpuriousMessages) {
+    std::vector<TraceRecord> got = {{0, "main", WM_KEYDOWN, 'B', 1}, {0, "main", WM_KEYUP, 'C', 2}};
+    static const ExpectedMessage want[] = {{WM_KEYDOWN, 'B', 1}, {WM_KEYUP, 'B', 2}, {0}};
+    ::testing::TestPartResultArray failures;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        EXPECT_FALSE(ExpectMessages(got, want, KeepAll, __FILE__, __LINE__));
+    }
+    ASSERT_EQ(failures.size(), 1);
+    std::string text = failures.GetTestPartResult(0).message();
+    EXPECT_NE(text.find("MISSING"), std::string::npos) << text;
+    EXPECT_NE(text.find("SPURIOUS"), std::string::npos) << text;
+    static const ExpectedMessage looser[] = {
+        {WM_KEYDOWN, 'B', 0, CheckWParam}, {WM_CHAR, 0, 0, Optional}, {WM_KEYUP, 0, 0, AnyParams}, {0}};
+    EXPECT_TRUE(ExpectMessages(got, looser, KeepAll, __FILE__, __LINE__));
+}

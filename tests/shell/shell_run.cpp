@@ -1,0 +1,63 @@
+#include "shell_run.h"
+
+#include <cstdio>
+
+#include "app/events.h"
+#include "app/windows.h"
+#include "support/dialogs.h"
+
+const char* const NotRunningText = "游戏未运行，请运行游戏！脚本会自动初始化！";
+const char* const FoundText = "脚本初始化成功！";
+
+std::string StartupNoticeText() {
+    return std::string("由于你们都不看说明我直接这样提醒：\r\n"
+                       "1.分辨率为 窗口 1024 X 640\r\n"
+                       "2.R技能请设置为智能对他人施法\r\n"
+                       "3.请不要锁定视角，否则会引起问题\r\n"
+                       "4.有问题请不要在群里讨论，请直接私聊群主！\r\n"
+                       "5.当勾选人物走动1无法走动时，请尝试勾选人物走动2\r\n"
+                       "6.本脚本在大厅开启，开启只需勾选 自动循环挂机 或 启动自定义配置 即可\r\n"
+                       "岚川300英雄交流群：") +
+           ChatGroupNumber + " 脚本内有快速加入！\r\n" + "     64位系统无法使用本脚本，注意！";
+}
+
+ProgramCopy CopyProgram(const std::string& name) {
+    ProgramCopy copy;
+    copy.dir = MakeScratchDir(name);
+    copy.exe = CopyProgramTo(copy.dir);
+    return copy;
+}
+
+void Start(ProgramCopy& copy) { copy.proc = StartProgram(copy.exe, "", copy.dir); }
+
+HWND WaitForMainWindow(DWORD processId, DWORD timeoutMs) {
+    return WaitForWindow(processId, MainWindowTitle, timeoutMs);
+}
+
+void Answer(HWND box) {
+    DismissMessageBox(box);
+    for (int i = 0; i < 150 && IsWindow(box) && IsWindowVisible(box); ++i) Sleep(20);
+}
+
+void Repaint(HWND window) {
+    // Parts that a dismissed box covered may not have been drawn again yet.
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    Sleep(500);
+}
+
+bool NoBoxFor(DWORD processId, DWORD ms) { return FindMessageBox(processId, ms) == nullptr; }
+
+DWORD CloseMainWindow(ProgramCopy& copy) {
+    HWND main = WaitForMainWindow(copy.proc.processId, 1000);
+    if (main) PostMessageA(main, WM_CLOSE, 0, 0);
+    DWORD begin = GetTickCount();
+    DWORD code = WaitForExit(copy.proc, 15000);
+    printf("closed after %lu ms\n", GetTickCount() - begin);
+    if (code == STILL_ACTIVE) KillProgram(copy.proc);
+    else CloseProgram(copy.proc);
+    return code;
+}
+
+HANDLE LockAgainstWriting(const std::string& path) {
+    return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+}

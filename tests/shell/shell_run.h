@@ -1,0 +1,37 @@
+// Running copies of the program from scratch directories and answering its
+// message boxes, for the tests of the shell as a whole.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+#include "support/programs.h"
+
+struct ProgramCopy {
+    std::string dir;
+    std::string exe;
+    RunningProcess proc;
+};
+
+// A fresh directory holding a copy of the program; with start, it is started
+// there (its own directory is then the current one).
+ProgramCopy CopyProgram(const std::string& name);
+void Start(ProgramCopy& copy);
+
+// The texts the program shows, GBK.
+std::string StartupNoticeText();
+extern const char* const NotRunningText;
+extern const char* const FoundText;
+
+HWND WaitForMainWindow(DWORD processId, DWORD timeoutMs = 40000);
+// Presses OK on a box and waits until it has gone.
+void Answer(HWND box);
+// Has the window drawn afresh before a picture is taken of it.
+void Repaint(HWND window);
+// True when no message box of the process shows up for ms.
+bool NoBoxFor(DWORD processId, DWORD ms);
+// Closes the main window as the user would and returns the exit code
+// (STILL_ACTIVE when the program did not end within 15 s).
+DWORD CloseMainWindow(ProgramCopy& copy);
+// Holds a file open so that nobody can write it (reading stays allowed).
+HANDLE LockAgainstWriting(const std::string& path);

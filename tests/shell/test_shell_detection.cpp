@@ -1,0 +1,202 @@
+// The program as a whole, from its start to its main window: the splash fade,
+// the start-up notice and the look-out for the game client.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/windows.h"
+#include "screen.h"
+#include "shell_run.h"
+#include "skin_colours.h"
+#include "support/dialogs.h"
+#include "support/gamesim.h"
+
+namespace {
+struct AlphaSample {
+    DWORD tick;
+    int alpha;
+};
+
+struct StartWindowSearch {
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK MatchStartWindow(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<StartWindowSearch*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->processId || !(GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_LAYERED)) return TRUE;
+    if (GetWindowTextLengthA(window) != 0) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+// Samples the start window's alpha as fast as possible until the main window
+// is shown; every change is one sample.
+std::vector<AlphaSample> SampleSplash(DWORD processId, DWORD* mainShownAt) {
+    std::vector<AlphaSample> samples;
+    HWND start = nullptr;
+    DWORD begin = GetTickCount();
+    *mainShownAt = 0;
+    while (GetTickCount() - begin < 40000) {
+        if (!start) {
+            StartWindowSearch search = {processId, nullptr};
+            EnumWindows(MatchStartWindow, reinterpret_cast<LPARAM>(&search));
+            start = search.found;
+        }
+        BYTE alpha = 0;
+        DWORD flags = 0;
+        if (start && GetLayeredWindowAttributes(start, nullptr, &alpha, &flags) && (flags & LWA_ALPHA) &&
+            (samples.empty() || samples.back().alpha != alpha))
+            samples.push_back({GetTickCount(), alpha});
+        HWND main = FindWindowA(nullptr, MainWindowTitle);
+        DWORD owner = 0;
+        if (main) GetWindowThreadProcessId(main, &owner);
+        if (owner == processId && IsWindowVisible(main)) {
+            *mainShownAt = GetTickCount();
+            break;
+        }
+        Sleep(1);
+    }
+    return samples;
+}
+
+// The game is running with its window when the program starts: the splash
+// fades in to 255 and out in steps of three to 0, the user sees the notice
+// and nothing else, and closing the main window leaves the skin engine
+// beside the program and takes the skin file away.
+TEST(ShellRun, GameRunningAtStartSplashNoticeOnlyAndFilesAfterwards) {
+    GameSim sim = StartGameSim();
+    ASSERT_NE(sim.window, nullptr);
+    ProgramCopy copy = CopyProgram("game-running");
+    Start(copy);
+    ASSERT_NE(copy.proc.process, nullptr);
+
+    DWORD mainShownAt = 0;
+    std::vector<AlphaSample> samples = SampleSplash(copy.proc.processId, &mainShownAt);
+    ASSERT_NE(mainShownAt, 0u) << "main window never shown";
+    ASSERT_GE(samples.size(), 20u);
+    size_t top = 0;
+    while (top < samples.size() && samples[top].alpha != 255) ++top;
+    ASSERT_LT(top, samples.size()) << "the fade in never reached 255";
+    EXPECT_LE(samples.front().alpha, 40);
+    for (size_t i = 1; i <= top; ++i) EXPECT_GT(samples[i].alpha, samples[i - 1].alpha) << "fade in, sample " << i;
+    ASSERT_GT(samples.size(), top + 1) << "no fade out";
+    for (size_t i = top + 1; i < samples.size(); ++i) {
+        EXPECT_LT(samples[i].alpha, samples[i - 1].alpha) << "fade out, sample " << i;
+        EXPECT_EQ((255 - samples[i].alpha) % 3, 0) << "fade out goes in steps of 3: " << samples[i].alpha;
+    }
+    EXPECT_EQ(samples.back().alpha, 0);
+    // Generous windows: the fade in waits 255 x 10 ms, the pause is 3 s, the
+    // fade out waits 85 x 10 ms.
+    DWORD fadeIn = samples[top].tick - samples.front().tick;
+    DWORD pause = samples[top + 1].tick - samples[top].tick;
+    DWORD total = mainShownAt - samples.front().tick;
+    EXPECT_GE(fadeIn, 2300u);
+    EXPECT_GE(pause, 2900u);
+    EXPECT_GE(total, 6200u);
+    EXPECT_LE(total, 3u * 6400u);
+    printf("splash: %zu alpha samples, fade in %lu ms, pause+first step %lu ms, total %lu ms (waits 6400 ms)\n",
+           samples.size(), fadeIn, pause, total);
+
+    HWND box = FindMessageBox(copy.proc.processId, 20000);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxTitle(box), "注意事项");
+    EXPECT_EQ(MessageBoxText(box), StartupNoticeText());
+    Answer(box);
+    EXPECT_TRUE(NoBoxFor(copy.proc.processId, 3000)) << "with the game running only the notice shows";
+
+    HWND main = WaitForMainWindow(copy.proc.processId, 1000);
+    ASSERT_NE(main, nullptr);
+    Repaint(main);
+    Picture shot = CaptureWindow(main);
+    SaveBitmap(shot, ArtifactsDir() + "\\main-window-skinned.bmp");
+    SkinColours colours = ColoursOfSkin(ReadFileBytes(SKIN_FILE_PATH));
+    Picture client = CaptureClient(main);
+    EXPECT_EQ(client.At(3, 3), colours.background);
+    RECT advert = {12, 57, 199, 111}, start = {30, 40, 206, 56};
+    EXPECT_GT(client.Count(advert, colours.background), 0);
+    int red = 0, yellow = 0;
+    for (int y = advert.top; y < advert.bottom; ++y)
+        for (int x = advert.left; x < advert.right; ++x) red += Reddish(client.At(x, y));
+    for (int y = start.top; y < start.bottom; ++y)
+        for (int x = start.left; x < start.right; ++x) yellow += Yellowish(client.At(x, y));
+    EXPECT_GT(red, 20) << "the advert stays red";
+    EXPECT_GT(yellow, 20) << "the start check box stays yellow";
+
+    EXPECT_EQ(CloseMainWindow(copy), 0u);
+    EXPECT_EQ(ReadFileBytes(copy.dir + "\\jedata.dll"), ReadFileBytes(JEDATA_DLL_PATH));
+    EXPECT_FALSE(FileExists(copy.dir + "\\1.she"));
+    StopGameSim(sim);
+}
+
+// The game is not running: the user is told so, and once the client shows
+// its window the program says it is ready, once. A client that is running
+// but has no window yet does not count.
+TEST(ShellRun, GameStartedLaterIsFoundOnceItsWindowShows) {
+    ProgramCopy copy = CopyProgram("game-later");
+    Start(copy);
+    DWORD pid = copy.proc.processId;
+    HWND box = FindMessageBox(pid, 40000);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box), StartupNoticeText());
+    Answer(box);
+    box = FindMessageBox(pid, 5000);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxTitle(box), "提示");
+    EXPECT_EQ(MessageBoxText(box), NotRunningText);
+    Answer(box);
+    EXPECT_TRUE(NoBoxFor(pid, 1500));
+
+    GameSim sim = StartGameSim("--hidden --show-after=2500", false);
+    ASSERT_NE(sim.window, nullptr);
+    DWORD visibleAt = 0, boxAt = 0, begin = GetTickCount();
+    box = nullptr;
+    while (!box && GetTickCount() - begin < 10000) {
+        box = FindMessageBox(pid, 0);
+        if (box) boxAt = GetTickCount();
+        if (!visibleAt && IsWindowVisible(sim.window)) visibleAt = GetTickCount();
+        Sleep(20);
+    }
+    ASSERT_NE(box, nullptr) << "the game was never found";
+    ASSERT_NE(visibleAt, 0u) << "found before its window showed";
+    EXPECT_EQ(MessageBoxTitle(box), "提示");
+    EXPECT_EQ(MessageBoxText(box), FoundText);
+    EXPECT_LE(boxAt - visibleAt, 3000u) << "the poll looks every second";
+    printf("found %lu ms after the client's window showed\n", boxAt - visibleAt);
+    Answer(box);
+    EXPECT_TRUE(NoBoxFor(pid, 2500)) << "the success message shows once";
+    EXPECT_EQ(CloseMainWindow(copy), 0u);
+    StopGameSim(sim);
+}
+
+// The client's process runs at start-up but its window is not there yet:
+// nothing to tell the user; the program keeps looking and reports success
+// once the window shows.
+TEST(ShellRun, GameWithoutWindowAtStartIsWatchedSilently) {
+    GameSim sim = StartGameSim("--hidden", false);
+    ASSERT_NE(sim.window, nullptr);
+    ProgramCopy copy = CopyProgram("game-hidden");
+    Start(copy);
+    DWORD pid = copy.proc.processId;
+    HWND box = FindMessageBox(pid, 40000);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box), StartupNoticeText());
+    Answer(box);
+    EXPECT_TRUE(NoBoxFor(pid, 2500)) << "neither 'not running' nor success while the window is hidden";
+
+    ShowWindow(sim.window, SW_SHOWNOACTIVATE);
+    box = FindMessageBox(pid, 5000);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxTitle(box), "提示");
+    EXPECT_EQ(MessageBoxText(box), FoundText);
+    Answer(box);
+    EXPECT_TRUE(NoBoxFor(pid, 2500));
+    EXPECT_EQ(CloseMainWindow(copy), 0u);
+    StopGameSim(sim);
+}
+}  // namespace

@@ -1,0 +1,563 @@
+// The platform calls of the automation, played against a virtual clock and a
+// scripted client. Nothing here touches the real system.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "app/state.h"
+#include "app/windows.h"
+#include "bot/driver.h"
+#include "bot/match.h"
+#include "gameio/keyboard.h"
+#include "gameio/memory.h"
+#include "gameio/mouse.h"
+#include "gameio/services.h"
+#include "gameio/waits.h"
+#include "sim.h"
+
+namespace sim {
+namespace {
+
+struct Timer {
+    int32_t period = 0;
+    int64_t next = -1;
+    uint64_t armed = 0;  // order of arming, for ticks due at the same moment
+};
+
+struct Pending {
+    int64_t time;
+    uint64_t order;
+    std::string label;
+    std::function<void()> action;
+};
+
+struct ControlState {
+    bool checked = false;
+    std::string text;
+};
+
+int64_t Clock = 0;
+int64_t Horizon = 0;
+uint64_t Order = 0;
+bool WindowGone = false;
+size_t ReadsAtClose = 0;
+std::vector<Entry> Log;
+std::vector<Read> ReadLog;
+Timer Timers[ControlCount];
+ControlState Controls[ControlCount];
+std::vector<Pending> UserActions;
+std::vector<Pending> GameChanges;
+int32_t CursorCX = 0;
+int32_t CursorCY = 0;
+int64_t ChangeTime = -1;  // while a scheduled change applies: its own due time
+
+// The client.
+enum class Stage { Lobby, Picking, Match };
+ClientScript TheScript;
+std::map<uint32_t, int32_t> Values;
+std::string Name;
+Stage ClientStage = Stage::Lobby;
+uint64_t StageCount = 0;  // a scheduled stage change applies only if none came between
+int32_t Candidate = 0;
+int32_t PickAttempts = 0;
+int32_t OptionWrites = 0;  // writes of LobbyOption since the lobby showed
+bool RecoveryFirstClick = false;
+bool LeavePointClicked = false;
+
+void Record(const std::string& what) { Log.push_back({Clock, what}); }
+
+const char* PlaceLabel(uint32_t address) {
+    switch (address) {
+    case LobbyFlag: return "LobbyFlag";
+    case LobbyBlockFlag: return "LobbyBlockFlag";
+    case LobbyOption: return "LobbyOption";
+    case PickScreenFlag: return "PickScreenFlag";
+    case PickedHeroId: return "PickedHeroId";
+    case PickConfirmFlag: return "PickConfirmFlag";
+    case InMatchFlag: return "InMatchFlag";
+    case HeroLifeValue: return "HeroLifeValue";
+    case ExclusiveNameText: return "ExclusiveNameText";
+    default: return nullptr;
+    }
+}
+
+std::string PlaceText(uint32_t address) {
+    const char* label = PlaceLabel(address);
+    if (label) return label;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%08X", (unsigned)address);
+    return buf;
+}
+
+const char* TimerLabel(Control c) {
+    switch (c) {
+    case 固定30秒: return "fixed30s";
+    case 自动扔R: return "autoR";
+    case D技能CD: return "dCooldown";
+    case 判断游戏: return "detect";
+    default: return "not-a-timer";
+    }
+}
+
+std::string KeyLabel(int32_t vk) {
+    switch (vk) {
+    case 13: return "Enter";
+    case 27: return "Esc";
+    case 0x70: return "F1";
+    default: break;
+    }
+    if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return std::string(1, (char)vk);
+    return "vk" + std::to_string(vk);
+}
+
+std::string Hex(const std::string& bytes) {
+    std::string out;
+    char buf[4];
+    for (unsigned char c : bytes) {
+        std::snprintf(buf, sizeof buf, "%02X", c);
+        out += buf;
+    }
+    return out;
+}
+
+std::string PointText(int32_t x, int32_t y) { return std::to_string(x) + "," + std::to_string(y); }
+
+std::string WindowSuffix(int32_t window) {
+    if (window == GameWindow) return "";
+    return " to " + std::to_string(window);
+}
+
+// --- the client -----------------------------------------------------------
+
+void Schedule(std::vector<Pending>& list, int64_t time, const std::string& label,
+              std::function<void()> action) {
+    list.push_back({time, ++Order, label, std::move(action)});
+}
+
+void ScheduleStage(int64_t delay, Stage stage);
+
+void EnterStage(Stage stage) {
+    ++StageCount;
+    ClientStage = stage;
+    switch (stage) {
+    case Stage::Lobby:
+        Values[LobbyFlag] = 1;
+        Values[PickScreenFlag] = 0;
+        Values[InMatchFlag] = 0;
+        Values[LobbyOption] = 0;
+        OptionWrites = 0;
+        break;
+    case Stage::Picking:
+        Values[LobbyFlag] = 0;
+        Values[PickScreenFlag] = 1;
+        Candidate = 0;
+        PickAttempts = 0;
+        RecoveryFirstClick = false;
+        break;
+    case Stage::Match:
+        Values[PickScreenFlag] = 0;
+        Values[PickConfirmFlag] = 0;
+        Values[InMatchFlag] = 1;
+        LeavePointClicked = false;
+        ScheduleStage(TheScript.matchLength, Stage::Lobby);
+        break;
+    }
+}
+
+// The client's own time: a change applied late (the automation read nothing
+// meanwhile) still moves the client on from when it was due.
+int64_t ClientNow() { return ChangeTime >= 0 ? ChangeTime : Clock; }
+
+void ScheduleStage(int64_t delay, Stage stage) {
+    uint64_t expected = StageCount;
+    Schedule(GameChanges, ClientNow() + delay, "", [expected, stage] {
+        if (StageCount == expected) EnterStage(stage);
+    });
+}
+
+// The client runs on its own: whatever was due by now has happened, whether
+// the automation was waiting or blocked.
+void CatchUp() {
+    for (;;) {
+        auto due = std::min_element(GameChanges.begin(), GameChanges.end(),
+                                    [](const Pending& a, const Pending& b) {
+                                        return a.time != b.time ? a.time < b.time : a.order < b.order;
+                                    });
+        if (due == GameChanges.end() || due->time > Clock) return;
+        Pending change = *due;
+        GameChanges.erase(due);
+        ChangeTime = change.time;
+        change.action();
+        ChangeTime = -1;
+    }
+}
+
+void PickTakes() {
+    Values[PickedHeroId] = Candidate;
+    Values[PickConfirmFlag] = 0;
+    ScheduleStage(TheScript.loadTime, Stage::Match);
+}
+
+void ClientSeesDoubleClick(int32_t x, int32_t y) {
+    if (ClientStage == Stage::Lobby && x == 931 && y == 420) {
+        if (Values[LobbyBlockFlag] != 1 && Values[LobbyOption] == 1)
+            ScheduleStage(TheScript.confirmDelay, Stage::Picking);
+    } else if (ClientStage == Stage::Picking) {
+        if (x == 817 && y == 265) Candidate = 28;
+        if (x == 670 && y == 198) Candidate = 16;
+        if (x == 237 && y == 334) Candidate = TheScript.randomHeroes[0];
+        if (x == 241 && y == 204) Candidate = TheScript.randomHeroes[1];
+        if (x == 385 && y == 195) Candidate = TheScript.randomHeroes[2];
+        if (x == 745 && y == 418 && Candidate != 0) {
+            if (++PickAttempts > TheScript.failedPicks) {
+                PickTakes();
+            } else {
+                Values[PickConfirmFlag] = TheScript.confirmFlag;
+            }
+        }
+    } else if (ClientStage == Stage::Match && x == 509 && y == 385) {
+        LeavePointClicked = true;
+    }
+}
+
+void ClientSeesClick(int32_t x, int32_t y) {
+    if (ClientStage != Stage::Picking || Values[PickConfirmFlag] != 1) return;
+    if (x == 426 && y == 429) RecoveryFirstClick = true;
+    if (x == 749 && y == 409 && RecoveryFirstClick) PickTakes();
+}
+
+void ClientSeesKey(int32_t vk) {
+    if (vk == 'F' && Values[HeroLifeValue] == 0) Values[HeroLifeValue] = TheScript.aliveLife;
+    if (vk == 13 && ClientStage == Stage::Match && LeavePointClicked) ScheduleStage(1000, Stage::Lobby);
+}
+
+// --- the message loop -----------------------------------------------------
+
+bool IsTimer(Control c) { return c == 固定30秒 || c == 自动扔R || c == D技能CD || c == 判断游戏; }
+
+void RunTick(Control c) {
+    Timer& t = Timers[c];
+    // The next tick keeps the phase; ticks missed while blocked are lost.
+    while (t.next <= Clock) t.next += t.period;
+    Record(std::string("tick ") + TimerLabel(c));
+    switch (c) {
+    case 固定30秒: ThirtySecondTick(); break;
+    case 自动扔R: AutoUltimateTick(); break;
+    case D技能CD: DSkillCooldownTick(); break;
+    default: break;
+    }
+}
+
+// Handles every tick and user action due by limit (or already overdue),
+// earliest first; each may wait in turn and so run others nested.
+void Dispatch(int64_t limit) {
+    while (!WindowGone) {
+        int64_t bound = std::min(std::max(limit, Clock), Horizon);
+        int best = -1;
+        for (int c = 0; c < ControlCount; ++c) {
+            const Timer& t = Timers[c];
+            if (t.period <= 0 || t.next > bound) continue;
+            if (best < 0 || t.next < Timers[best].next ||
+                (t.next == Timers[best].next && t.armed < Timers[best].armed))
+                best = c;
+        }
+        auto user = UserActions.end();
+        for (auto it = UserActions.begin(); it != UserActions.end(); ++it) {
+            if (it->time > bound) continue;
+            if (user == UserActions.end() || it->time < user->time ||
+                (it->time == user->time && it->order < user->order))
+                user = it;
+        }
+        bool takeUser = user != UserActions.end() &&
+                        (best < 0 || user->time < Timers[best].next ||
+                         (user->time == Timers[best].next && user->order < Timers[best].armed));
+        if (takeUser) {
+            Pending action = *user;
+            UserActions.erase(user);
+            Clock = std::max(Clock, action.time);
+            Record("user " + action.label);
+            action.action();
+        } else if (best >= 0) {
+            Clock = std::max(Clock, Timers[best].next);
+            RunTick(static_cast<Control>(best));
+        } else {
+            return;
+        }
+    }
+}
+
+int64_t UnitMilliseconds(int32_t count, WaitUnit unit) {
+    switch (unit) {
+    case WaitUnit::Milliseconds: return count;
+    case WaitUnit::Microseconds: return count / 1000;
+    case WaitUnit::Seconds: return int64_t(count) * 1000;
+    case WaitUnit::Minutes: return int64_t(count) * 60000;
+    case WaitUnit::Hours: return int64_t(count) * 3600000;
+    case WaitUnit::Days: return int64_t(count) * 86400000;
+    }
+    return int64_t(count) * static_cast<int32_t>(unit);
+}
+
+}  // namespace
+
+bool operator==(const Entry& a, const Entry& b) { return a.time == b.time && a.what == b.what; }
+
+std::string Format(const Entry& e) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%6lld.%03lld  ", (long long)(e.time / 1000), (long long)(e.time % 1000));
+    return buf + e.what;
+}
+
+void Reset() {
+    Clock = 0;
+    Horizon = 0;
+    Order = 0;
+    WindowGone = false;
+    Log.clear();
+    ReadLog.clear();
+    for (Timer& t : Timers) t = Timer{};
+    for (ControlState& c : Controls) c = ControlState{};
+    for (Control c : {单选框1, 选择框1, 选择框2, 选择框3, 选择框4, 选择框6, 重生技能}) Controls[c].checked = true;
+    Controls[编辑框1].text = "5";
+    Controls[编辑框2].text = "3";
+    Controls[编辑框3].text = "60";
+    UserActions.clear();
+    GameChanges.clear();
+    CursorCX = CursorCY = 0;
+    ChangeTime = -1;
+    MainWindowClosing = 0;
+    DSkillReady = 1;
+    RoutineBusy = 0;
+    GameProcessId = GameProcess;
+    GameWindowHandle = GameWindow;
+    SetRandomState(1);
+    TheScript = ClientScript{};
+    Values.clear();
+    for (uint32_t a : {LobbyFlag, LobbyBlockFlag, LobbyOption, PickScreenFlag, PickedHeroId,
+                       PickConfirmFlag, InMatchFlag, HeroLifeValue})
+        Values[a] = 0;
+    Name.clear();
+    StageCount = 0;
+    EnterStage(Stage::Lobby);
+    Values[HeroLifeValue] = TheScript.aliveLife;
+}
+
+int64_t Now() { return Clock; }
+const std::vector<Entry>& Trace() { return Log; }
+
+std::vector<Entry> TraceBetween(int64_t from, int64_t to) {
+    std::vector<Entry> out;
+    for (const Entry& e : Log)
+        if (e.time >= from && e.time < to) out.push_back(e);
+    return out;
+}
+
+std::vector<Entry> TraceOf(const std::string& prefix) {
+    std::vector<Entry> out;
+    for (const Entry& e : Log)
+        if (e.what.compare(0, prefix.size(), prefix) == 0) out.push_back(e);
+    return out;
+}
+
+const std::vector<Read>& Reads() { return ReadLog; }
+int ReadsAfterClose() { return WindowGone ? int(ReadLog.size() - ReadsAtClose) : -1; }
+
+void SetChecked(Control control, bool checked) { Controls[control].checked = checked; }
+void SetText(Control control, const std::string& text) { Controls[control].text = text; }
+int32_t Period(Control control) { return Timers[control].period; }
+int64_t NextTick(Control control) { return Timers[control].period > 0 ? Timers[control].next : -1; }
+
+void UserActionAt(int64_t time, const std::string& label, std::function<void()> action) {
+    Schedule(UserActions, time, label, std::move(action));
+}
+
+void CheckStartAt(int64_t time) {
+    UserActionAt(time, "check start", [] {
+        Controls[启动1].checked = true;
+        StartStop();
+    });
+}
+
+void UncheckStartAt(int64_t time) {
+    UserActionAt(time, "uncheck start", [] {
+        Controls[启动1].checked = false;
+        StartStop();
+    });
+}
+
+void ClickPickButtonAt(int64_t time) { UserActionAt(time, "pick button", [] { PickButtonClicked(); }); }
+
+void CloseMainWindowAt(int64_t time) {
+    UserActionAt(time, "close", [] {
+        MainWindowClosing = 1;
+        WindowGone = true;
+        ReadsAtClose = ReadLog.size();
+        for (Timer& t : Timers) t = Timer{};
+        UserActions.clear();
+    });
+}
+
+void RunUntil(int64_t time) {
+    Horizon = time;
+    Dispatch(time);
+    Clock = std::max(Clock, time);
+}
+
+ClientScript& Script() { return TheScript; }
+
+void SetValue(uint32_t address, int32_t value) {
+    CatchUp();
+    Values[address] = value;
+}
+
+int32_t Value(uint32_t address) {
+    CatchUp();
+    auto it = Values.find(address);
+    return it == Values.end() ? -1 : it->second;
+}
+
+void ChangeAt(int64_t time, uint32_t address, int32_t value) {
+    Schedule(GameChanges, time, "", [address, value] { Values[address] = value; });
+}
+
+std::string NameText() { return Name; }
+int32_t CursorX() { return CursorCX; }
+int32_t CursorY() { return CursorCY; }
+
+}  // namespace sim
+
+using namespace sim;
+
+// --- gameio/memory.h --------------------------------------------------------
+
+uint32_t AddressFromHexText(const std::string& text) {
+    return static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 16));
+}
+
+int32_t ReadGameInt(uint32_t processId, uint32_t address) {
+    CatchUp();
+    int32_t value = -1;
+    auto it = Values.find(address);
+    if (processId == (uint32_t)GameProcess && it != Values.end()) value = it->second;
+    ReadLog.push_back({Clock, address, value});
+    return value;
+}
+
+int32_t WriteGameInt(uint32_t processId, uint32_t address, int32_t value) {
+    CatchUp();
+    Record("write " + PlaceText(address) + " " + std::to_string(value) +
+           (processId == (uint32_t)GameProcess ? "" : " pid " + std::to_string(processId)));
+    if (processId != (uint32_t)GameProcess || Values.find(address) == Values.end()) return 0;
+    if (address == LobbyOption && OptionWrites++ < TheScript.optionRefusals) return 1;
+    Values[address] = value;
+    return 1;
+}
+
+int32_t WriteGameText(uint32_t processId, uint32_t address, const std::string& text) {
+    CatchUp();
+    Record("text " + PlaceText(address) + " " + Hex(text) +
+           (processId == (uint32_t)GameProcess ? "" : " pid " + std::to_string(processId)));
+    if (processId != (uint32_t)GameProcess || address != ExclusiveNameText) return 0;
+    Name = text;
+    return 1;
+}
+
+// --- gameio/keyboard.h ------------------------------------------------------
+
+void PostKey(int32_t window, int32_t virtualKey, KeyPostMode mode, bool toDescendants) {
+    CatchUp();
+    std::string what = "key " + KeyLabel(virtualKey);
+    if (mode != KeyPostMode::PressAndRelease) what += " mode " + std::to_string((int)mode);
+    if (toDescendants) what += " +descendants";
+    Record(what + WindowSuffix(window));
+    if (window == GameWindow && mode == KeyPostMode::PressAndRelease) ClientSeesKey(virtualKey);
+}
+
+// --- gameio/mouse.h ---------------------------------------------------------
+
+void PostMouse(int32_t window, std::optional<int32_t> x, std::optional<int32_t> y,
+               MouseButton button, MouseAction action) {
+    CatchUp();
+    const char* b = button == MouseButton::Left ? "L" : button == MouseButton::Right ? "R" : "other";
+    const char* a = action == MouseAction::Click ? "click" : action == MouseAction::DoubleClick ? "dbl" : "other";
+    std::string at = x && y ? PointText(*x, *y) : "at-cursor";
+    Record(std::string(b) + " " + a + " " + at + WindowSuffix(window));
+    if (window != GameWindow || !x || !y || button != MouseButton::Left) return;
+    if (action == MouseAction::DoubleClick) ClientSeesDoubleClick(*x, *y);
+    if (action == MouseAction::Click) ClientSeesClick(*x, *y);
+}
+
+void StepCursorTo(int32_t window, int32_t x, int32_t y) {
+    Record("glide " + PointText(x, y) + WindowSuffix(window));
+    CursorCX = x;
+    CursorCY = y;
+}
+
+void SetCursorToClient(int32_t window, int32_t x, int32_t y) {
+    Record("cursor " + PointText(x, y) + WindowSuffix(window));
+    CursorCX = x;
+    CursorCY = y;
+}
+
+// As the real one: its waits keep the messages flowing between the events.
+void ClickMouse(MouseButton button, MouseAction action, std::optional<int32_t> hold) {
+    int32_t holdMs = hold.value_or(50);
+    const char* b = button == MouseButton::Left ? "L" : button == MouseButton::Right ? "R" : "other";
+    auto event = [&](const char* edge) {
+        Record(std::string("inject ") + b + " " + edge + " at " + PointText(CursorCX, CursorCY));
+    };
+    if (action == MouseAction::Click || action == MouseAction::DoubleClick) {
+        event("down");
+        TimedWait(holdMs, WaitUnit::Milliseconds);
+        event("up");
+    }
+    if (action == MouseAction::DoubleClick) {
+        TimedWait(500, WaitUnit::Milliseconds);
+        event("down");
+        TimedWait(holdMs, WaitUnit::Milliseconds);
+        event("up");
+    }
+}
+
+// --- gameio/waits.h ---------------------------------------------------------
+
+void TimedWait(int32_t count, WaitUnit unit) {
+    if (count < 1 || WindowGone) return;
+    int64_t deadline = Clock + UnitMilliseconds(count, unit);
+    Dispatch(deadline);
+    // Once the window is gone the wait gives up at once.
+    if (!WindowGone) Clock = std::max(Clock, deadline);
+}
+
+void PlainPause(int32_t milliseconds) {
+    if (milliseconds > 0) Clock += milliseconds;
+}
+
+// --- app/windows.h ----------------------------------------------------------
+
+int32_t ReadChecked(Control control) {
+    if (WindowGone || control < 0 || control >= ControlCount) return 0;
+    return Controls[control].checked ? 1 : 0;
+}
+
+std::string ReadText(Control control) {
+    if (WindowGone || control < 0 || control >= ControlCount) return {};
+    return Controls[control].text;
+}
+
+int32_t ReadPeriod(Control control) {
+    if (WindowGone || control < 0 || control >= ControlCount) return 0;
+    return Timers[control].period;
+}
+
+void WritePeriod(Control control, int32_t period) {
+    Record(std::string("period ") + TimerLabel(control) + " " + std::to_string(period));
+    if (WindowGone || !IsTimer(control)) return;
+    if (period < 0) period = 0;
+    Timer& t = Timers[control];
+    if (period == t.period) return;
+    t.period = period;
+    t.next = period > 0 ? Clock + period : -1;
+    t.armed = ++Order;
+}

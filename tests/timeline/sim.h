@@ -1,0 +1,101 @@
+// A simulated platform for the automation: a virtual clock, the main window's
+// controls and timers, a scripted game client, and a trace of everything the
+// automation does to the game, stamped with virtual time.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/windows.h"
+
+namespace sim {
+
+// What the platform hands out as the game's process and window.
+const int32_t GameProcess = 4242;
+const int32_t GameWindow = 0x10AB0;
+
+// The client's places, by address (kept apart from the automation's own table
+// so that a wrong address text shows up as a wrong behaviour).
+const uint32_t LobbyFlag = 0x017997B4;
+const uint32_t LobbyBlockFlag = 0x019C4DEC;
+const uint32_t LobbyOption = 0x017A59D4;
+const uint32_t PickScreenFlag = 0x01700AA4;
+const uint32_t PickedHeroId = 0x01765B3C;
+const uint32_t PickConfirmFlag = 0x01130854;
+const uint32_t InMatchFlag = 0x01118BBC;
+const uint32_t HeroLifeValue = 0x01146CF4;
+const uint32_t ExclusiveNameText = 0x012B2A6C;
+
+struct Entry {
+    int64_t time;  // virtual milliseconds since Reset()
+    std::string what;
+};
+bool operator==(const Entry& a, const Entry& b);
+std::string Format(const Entry& e);
+
+// Back to time 0: controls as the window creates them, timers stopped, the
+// flags as the main window's set-up leaves them, the generator at its start,
+// the game found, the client in its lobby, and an empty trace.
+void Reset();
+int64_t Now();
+
+// Everything sent to the game, period writes, ticks and user actions.
+const std::vector<Entry>& Trace();
+// Entries with from <= time < to.
+std::vector<Entry> TraceBetween(int64_t from, int64_t to);
+// Entries whose text starts with prefix.
+std::vector<Entry> TraceOf(const std::string& prefix);
+struct Read {
+    int64_t time;
+    uint32_t address;
+    int32_t value;
+};
+const std::vector<Read>& Reads();
+// Reads made after the window's close was handled; -1 when it was not closed.
+int ReadsAfterClose();
+
+// The main window's controls.
+void SetChecked(Control control, bool checked);
+void SetText(Control control, const std::string& text);
+int32_t Period(Control control);
+// Virtual time of a running timer's next tick, -1 when stopped.
+int64_t NextTick(Control control);
+
+// User actions: window messages, handled at the top of the loop or inside a
+// TimedWait, never inside a PlainPause.
+void CheckStartAt(int64_t time);    // checks 启动1 and runs StartStop
+void UncheckStartAt(int64_t time);  // unchecks 启动1 and runs StartStop
+void ClickPickButtonAt(int64_t time);
+// The window's destruction: MainWindowClosing is set before anything else,
+// the timers die with the window, controls read as unchecked and empty.
+void CloseMainWindowAt(int64_t time);
+void UserActionAt(int64_t time, const std::string& label, std::function<void()> action);
+
+// The message loop until the clock reaches time. Ticks due after time do not
+// run, even inside a wait that lasts beyond it.
+void RunUntil(int64_t time);
+
+// The scripted client. Its values move on by rules that react to the
+// automation's input and by changes scheduled at virtual times.
+struct ClientScript {
+    int64_t confirmDelay = 2000;   // lobby confirm click -> selection screen
+    int64_t loadTime = 5000;       // pick -> match running
+    int64_t matchLength = 100000;  // match running -> back in the lobby
+    int32_t failedPicks = 0;       // pick clicks that do not take
+    int32_t confirmFlag = 0;       // PickConfirmFlag after a pick that did not take
+    int32_t randomHeroes[3] = {5, 16, 28};  // heroes behind the three random points
+    int32_t optionRefusals = 0;    // writes of LobbyOption that the client undoes
+    int32_t aliveLife = 100;       // HeroLifeValue of a living hero (and after F)
+};
+ClientScript& Script();
+// Direct access to a place, as if the client changed it now.
+void SetValue(uint32_t address, int32_t value);
+int32_t Value(uint32_t address);
+void ChangeAt(int64_t time, uint32_t address, int32_t value);
+std::string NameText();  // bytes last written at ExclusiveNameText
+// The cursor, in client coordinates of the game window.
+int32_t CursorX();
+int32_t CursorY();
+
+}  // namespace sim

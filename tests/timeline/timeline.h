@@ -1,0 +1,53 @@
+// Shared fixture of the timeline tests: every test starts from a fresh
+// simulated platform at virtual time 0.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/state.h"
+#include "app/windows.h"
+#include "sim.h"
+#include "trace_compare.h"
+
+using Trace = std::vector<sim::Entry>;
+
+class Timeline : public ::testing::Test {
+protected:
+    void SetUp() override { sim::Reset(); }
+};
+
+inline std::string HexBytes(const std::string& bytes) {
+    std::string out;
+    char buf[4];
+    for (unsigned char c : bytes) {
+        std::snprintf(buf, sizeof buf, "%02X", c);
+        out += buf;
+    }
+    return out;
+}
+
+// Reads of one place at one moment.
+inline int ReadsAt(uint32_t address, int64_t time) {
+    int n = 0;
+    for (const sim::Read& r : sim::Reads())
+        if (r.address == address && r.time == time) ++n;
+    return n;
+}
+
+inline int ReadsOf(uint32_t address) {
+    int n = 0;
+    for (const sim::Read& r : sim::Reads())
+        if (r.address == address) ++n;
+    return n;
+}
+
+// Trace entries that read exactly what.
+inline size_t Count(const std::string& what) {
+    size_t n = 0;
+    for (const sim::Entry& e : sim::Trace())
+        if (e.what == what) ++n;
+    return n;
+}

@@ -138,7 +138,10 @@ LRESULT CALLBACK ControlProcedure(HWND window, UINT message, WPARAM wParam, LPAR
 
 HWND CreateControl(HWND parent, const ControlDefinition& d) {
     const char* className = "Static";
-    DWORD style = WS_CHILD | WS_VISIBLE;
+    // Several controls overlap (a check box's caption runs under the edit box
+    // beside it): each one is clipped by those created before it, so that
+    // the earlier one stays whole on screen as it is on top for the mouse.
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
     DWORD extended = 0;
     switch (d.kind) {
         case CheckBox: className = "Button"; style |= BS_AUTOCHECKBOX | WS_TABSTOP; break;

@@ -4,10 +4,48 @@
 #include <psapi.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "app/windows.h"
 #include "support/dialogs.h"
 #include "support/programs.h"
+
+namespace {
+// The system-wide handle table, counted for one process: Wine answers this
+// where it does not answer GetProcessHandleCount.
+struct HandleEntry {
+    ULONG ownerPid;
+    BYTE objectType;
+    BYTE flags;
+    USHORT handle;
+    PVOID object;
+    ACCESS_MASK access;
+};
+struct HandleTable {
+    ULONG count;
+    HandleEntry entries[1];
+};
+
+long CountHandlesInSystemTable(DWORD processId) {
+    typedef LONG(WINAPI * QueryFn)(ULONG, PVOID, ULONG, PULONG);
+    auto query = reinterpret_cast<QueryFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
+    if (!query) return -1;
+    std::vector<char> buffer(1 << 20);
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        ULONG needed = 0;
+        LONG status = query(16, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
+        if (status == 0) {
+            auto* table = reinterpret_cast<HandleTable*>(buffer.data());
+            long n = 0;
+            for (ULONG i = 0; i < table->count; ++i) n += table->entries[i].ownerPid == processId;
+            return n;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    return -1;
+}
+}  // namespace
 
 int main() {
     std::string dir = MakeScratchDir("footprint");
@@ -36,11 +74,18 @@ int main() {
     std::printf("aobing.exe size            %lu bytes\n", static_cast<unsigned long>(file.nFileSizeLow));
     std::printf("private bytes              %lu KiB\n",
                 static_cast<unsigned long>(memory.PrivateUsage / 1024));
+    // Wine reports 0 private bytes for another process; the commit charge
+    // stands in for it there.
+    std::printf("commit charge (pagefile)   %lu KiB\n",
+                static_cast<unsigned long>(memory.PagefileUsage / 1024));
     std::printf("working set                %lu KiB\n",
                 static_cast<unsigned long>(memory.WorkingSetSize / 1024));
     std::printf("peak working set           %lu KiB\n",
                 static_cast<unsigned long>(memory.PeakWorkingSetSize / 1024));
-    std::printf("handles                    %lu\n", static_cast<unsigned long>(handles));
+    std::printf("handles                    %lu (GetProcessHandleCount)\n",
+                static_cast<unsigned long>(handles));
+    std::printf("handles                    %ld (system handle table)\n",
+                CountHandlesInSystemTable(p.processId));
 
     if (main) PostMessageA(main, WM_CLOSE, 0, 0);
     DWORD code = WaitForExit(p, 20000);

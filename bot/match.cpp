@@ -32,7 +32,7 @@ void UltimateRoutine() {
     if (DSkillReady == 1) {
         PressKey(KeyD);
         // Only the first write starts the timer; later ones keep its phase.
-        WritePeriod(D技能CD, 0); WritePeriod(D技能CD, DCooldownMilliseconds);
+        WritePeriod(D技能CD, DCooldownMilliseconds);
         DSkillReady = 0;
         PlainPause(300);
     }

@@ -104,8 +104,8 @@ void PostMouse(int32_t window, std::optional<int32_t> x, std::optional<int32_t> 
         return;
     }
 
-    // Game clients often track the pointer only through moves, so one comes
-    // first; it carries MK_RBUTTON whatever the button.
+    // A real click is preceded by a move to its point, so one comes first;
+    // it carries MK_RBUTTON whatever the button.
     PostMessageA(target, WM_MOUSEMOVE, 2, point);
     if (b < 1 || b > 3) return;
     int32_t a = ActionIndex(action);

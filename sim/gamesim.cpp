@@ -120,6 +120,15 @@ void Event(const char* format, ...) {
     if (MainWindow) InvalidateRect(MainWindow, nullptr, TRUE);
 }
 
+// Ends the process without destroying the visible window first: under a
+// display without a window manager Wine waits about 2 s for each visible
+// window to be withdrawn, which would slow every test that starts a client.
+void Quit() {
+    Event("exit");
+    if (TraceFile != INVALID_HANDLE_VALUE) CloseHandle(TraceFile);
+    ExitProcess(0);
+}
+
 bool IsInputMessage(UINT message) {
     switch (message) {
     case WM_KEYDOWN: case WM_KEYUP: case WM_SYSKEYDOWN: case WM_SYSKEYUP: case WM_CHAR:
@@ -283,7 +292,7 @@ void OnTimer(HWND window, UINT_PTR id) {
         ShowWindow(window, SW_SHOWNORMAL);
         break;
     case ExitTimer:
-        DestroyWindow(window);
+        Quit();
         break;
     }
 }
@@ -359,6 +368,9 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     case WM_ERASEBKGND:
         return 1;
+    case WM_CLOSE:
+        Quit();
+        return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;

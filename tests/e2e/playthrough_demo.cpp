@@ -6,6 +6,19 @@
 #include "e2e/playthrough.h"
 #include "support/trace.h"
 
+namespace {
+// The summary holds GBK texts; the run command's terminal reads UTF-8.
+std::string ToUtf8(const std::string& gbk) {
+    int wide = MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()), nullptr, 0);
+    std::wstring w(static_cast<size_t>(wide), L'\0');
+    MultiByteToWideChar(936, 0, gbk.data(), static_cast<int>(gbk.size()), &w[0], wide);
+    int bytes = WideCharToMultiByte(CP_UTF8, 0, w.data(), wide, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), wide, &out[0], bytes, nullptr, nullptr);
+    return out;
+}
+}  // namespace
+
 int main() {
     Playthrough run;
     PlaythroughOptions options;
@@ -35,7 +48,7 @@ int main() {
     }
     EndPlaythrough(run);
     std::printf("\nWhat happened (seconds from checking the start box):\n%s",
-                PlaythroughSummary(run).c_str());
+                ToUtf8(PlaythroughSummary(run)).c_str());
     std::printf("\n%s. Screenshots and the client's trace: %s\n",
                 ok ? "One whole cycle completed" : "The cycle did not complete", ArtifactsDir().c_str());
     return ok ? 0 : 1;

@@ -34,7 +34,7 @@ TEST(GameSim, WindowHasTheGameClientArea) {
     EXPECT_STREQ(title, "GameSimWindowTest");
     EXPECT_TRUE(GetClassLongA(sim.window, GCL_STYLE) & CS_DBLCLKS);
     StopGameSim(sim);
-    EXPECT_EQ(WaitForExit(sim.proc, 0), STILL_ACTIVE);  // handle closed by StopGameSim
+    EXPECT_EQ(CountEvents(ReadTrace(sim.tracePath), "exit"), 1);  // closed, not killed
 }
 
 TEST(GameSim, TracesPostedMessagesOfEveryWindow) {

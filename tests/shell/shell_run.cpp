@@ -1,7 +1,5 @@
 #include "shell_run.h"
 
-#include <cstdio>
-
 #include "app/events.h"
 #include "app/windows.h"
 #include "support/dialogs.h"
@@ -40,9 +38,13 @@ void Answer(HWND box) {
 }
 
 void Repaint(HWND window) {
-    // Parts that a dismissed box covered may not have been drawn again yet.
+    // Parts that a dismissed box covered are drawn again only once the
+    // program answers messages, which can take it a moment after a box.
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 8000, &ignored);
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-    Sleep(500);
+    SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 8000, &ignored);
+    Sleep(300);
 }
 
 bool NoBoxFor(DWORD processId, DWORD ms) { return FindMessageBox(processId, ms) == nullptr; }
@@ -50,9 +52,7 @@ bool NoBoxFor(DWORD processId, DWORD ms) { return FindMessageBox(processId, ms) 
 DWORD CloseMainWindow(ProgramCopy& copy) {
     HWND main = WaitForMainWindow(copy.proc.processId, 1000);
     if (main) PostMessageA(main, WM_CLOSE, 0, 0);
-    DWORD begin = GetTickCount();
     DWORD code = WaitForExit(copy.proc, 15000);
-    printf("closed after %lu ms\n", GetTickCount() - begin);
     if (code == STILL_ACTIVE) KillProgram(copy.proc);
     else CloseProgram(copy.proc);
     return code;

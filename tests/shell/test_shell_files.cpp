@@ -13,6 +13,9 @@
 #include "support/dialogs.h"
 
 namespace {
+// 标签3, the red advert, in the main window's client area.
+const RECT Advert = {12, 57, 199, 111};
+
 const std::string StandIn(const char* kind) { return std::string(STAND_INS_DIR) + "/" + kind + "/jedata.dll"; }
 
 // Answers the notice and the "not running" hint and returns the main window.
@@ -27,9 +30,14 @@ HWND ThroughNotices(DWORD pid) {
     EXPECT_EQ(MessageBoxText(box), NotRunningText);
     Answer(box);
     HWND main = WaitForMainWindow(pid, 5000);
-    printf("box after answer: exists %d visible %d; other box %p\n", IsWindow(box), IsWindowVisible(box), (void*)FindMessageBox(pid, 0));
     if (main) Repaint(main);
     return main;
+}
+
+FILETIME LastWriteTime(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data);
+    return data.ftLastWriteTime;
 }
 
 int CountReddish(const Picture& p, const RECT& r) {
@@ -41,19 +49,26 @@ int CountReddish(const Picture& p, const RECT& r) {
 
 // A second copy started from the same directory while the first runs: the
 // library it would overwrite is in use, which it shrugs off, and its own
-// windows are skinned all the same.
+// windows are skinned all the same (its picture goes to the artifacts).
 TEST(ShellFiles, SecondCopyFromTheSameDirectoryStillSkins) {
     ProgramCopy first = CopyProgram("two-copies");
     Start(first);
     ASSERT_NE(ThroughNotices(first.proc.processId), nullptr);
+    std::string library = first.dir + "\\jedata.dll";
+    FILETIME written = LastWriteTime(library);
     ProgramCopy second = first;
     Start(second);
     ASSERT_NE(second.proc.process, nullptr);
     HWND main = ThroughNotices(second.proc.processId);
     ASSERT_NE(main, nullptr);
     SkinColours colours = ColoursOfSkin(ReadFileBytes(SKIN_FILE_PATH));
-    EXPECT_EQ(CaptureClient(main).At(3, 3), colours.background);
-    EXPECT_EQ(ReadFileBytes(first.dir + "\\jedata.dll"), ReadFileBytes(JEDATA_DLL_PATH));
+    SaveBitmap(CaptureWindow(main), ArtifactsDir() + "\\main-window-skinned-no-game.bmp");
+    Picture look = CaptureClient(main);
+    EXPECT_EQ(look.At(3, 3), colours.background);
+    EXPECT_GT(CountReddish(look, Advert), 20);
+    EXPECT_EQ(ReadFileBytes(library), ReadFileBytes(JEDATA_DLL_PATH));
+    FILETIME after = LastWriteTime(library);
+    EXPECT_EQ(CompareFileTime(&written, &after), 0) << "the library in use was not replaced";
     EXPECT_EQ(CloseMainWindow(second), 0u);
     EXPECT_EQ(CloseMainWindow(first), 0u);
     EXPECT_FALSE(FileExists(first.dir + "\\1.she"));
@@ -81,11 +96,9 @@ TEST(ShellFiles, LibraryWithoutTheFunctionEndsTheProgramWithTheErrorBox) {
     EXPECT_EQ(ReadFileBytes(library), standIn) << "the locked file stays as it was";
 }
 
-// The same main window with the real skin and with a library that draws
-// nothing (kept in place by a lock): pictures of both go to the artifacts.
-TEST(ShellFiles, MainWindowWithAndWithoutSkin) {
-    SkinColours colours = ColoursOfSkin(ReadFileBytes(SKIN_FILE_PATH));
-    RECT advert = {12, 57, 199, 111};
+// With a library that draws nothing (kept in place by a lock) the main
+// window keeps its own look; its picture goes beside the skinned ones.
+TEST(ShellFiles, MainWindowWithoutSkin) {
 
     ProgramCopy plain = CopyProgram("plain-library");
     std::string library = plain.dir + "\\jedata.dll";
@@ -97,18 +110,9 @@ TEST(ShellFiles, MainWindowWithAndWithoutSkin) {
     SaveBitmap(CaptureWindow(main), ArtifactsDir() + "\\main-window-unskinned.bmp");
     Picture unskinned = CaptureClient(main);
     EXPECT_EQ(unskinned.At(3, 3), GetSysColor(COLOR_BTNFACE));
-    EXPECT_GT(CountReddish(unskinned, advert), 20);
+    EXPECT_GT(CountReddish(unskinned, Advert), 20);
     EXPECT_EQ(CloseMainWindow(plain), 0u);
     CloseHandle(lock);
 
-    ProgramCopy skinned = CopyProgram("skinned");
-    Start(skinned);
-    main = ThroughNotices(skinned.proc.processId);
-    ASSERT_NE(main, nullptr);
-    SaveBitmap(CaptureWindow(main), ArtifactsDir() + "\\main-window-skinned-no-game.bmp");
-    Picture look = CaptureClient(main);
-    EXPECT_EQ(look.At(3, 3), colours.background);
-    EXPECT_GT(CountReddish(look, advert), 20);
-    EXPECT_EQ(CloseMainWindow(skinned), 0u);
 }
 }  // namespace

@@ -38,7 +38,7 @@ struct ControlState {
 };
 
 int64_t Clock = 0;
-int64_t Horizon = 0;
+int64_t Horizon = INT64_MAX;  // no tick after it inside RunUntil()
 uint64_t Order = 0;
 bool WindowGone = false;
 size_t ReadsAtClose = 0;
@@ -311,7 +311,7 @@ std::string Format(const Entry& e) {
 
 void Reset() {
     Clock = 0;
-    Horizon = 0;
+    Horizon = INT64_MAX;
     Order = 0;
     WindowGone = false;
     Log.clear();
@@ -402,6 +402,7 @@ void RunUntil(int64_t time) {
     Horizon = time;
     Dispatch(time);
     Clock = std::max(Clock, time);
+    Horizon = INT64_MAX;
 }
 
 ClientScript& Script() { return TheScript; }

@@ -2,6 +2,8 @@
 // revive check, the D cooldown over an hour, and a game that went away.
 #include "timeline.h"
 
+#include <map>
+
 #include "gameio/services.h"
 
 namespace {
@@ -108,9 +110,9 @@ TEST_F(Timeline, AnHourOfMatchesPressesDOncePerCooldown) {
     EXPECT_EQ(int64_t(cooldown.size()), (3600000 - d.front().time) / 135100);
     // At most one D per interval; and a routine that reaches the D test while
     // the cooldown has ticked since the last D presses it.
-    std::vector<int> perInterval(cooldown.size() + 1, 0);
+    std::map<int64_t, int> perInterval;
     for (const sim::Entry& e : d) ++perInterval[(e.time - d.front().time) / 135100];
-    for (size_t k = 0; k < perInterval.size(); ++k) EXPECT_LE(perInterval[k], 1) << k;
+    for (const auto& [k, presses] : perInterval) EXPECT_LE(presses, 1) << "interval " << k;
     bool ready = true;
     int routines = 0;
     for (const sim::Entry& e : sim::Trace()) {

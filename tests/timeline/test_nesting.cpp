@@ -80,6 +80,23 @@ TEST_F(Timeline, StopDuringTheLobbyWaitLetsTheStepFinish) {
     EXPECT_EQ(sim::Period(固定30秒), 0);
 }
 
+TEST_F(Timeline, ClickDuringTheStartFreezeWaitsForTheLobbyWait) {
+    // The 2 s after the check block the window: the uncheck is handled only
+    // once the lobby step's wait lets messages through.
+    sim::CheckStartAt(0);
+    sim::UncheckStartAt(1000);
+    sim::RunUntil(7500);
+    const Trace expected = {
+        {0, "user check start"},
+        {0, "period fixed30s 30000"},
+        {2000, "user uncheck start"},
+        {2000, "period fixed30s 0"},
+        {2000, "period autoR 0"},
+        {7000, "L dbl 543,51"},
+    };
+    EXPECT_TRUE(SameTrace(expected, sim::TraceBetween(0, 7001)));
+}
+
 TEST_F(Timeline, StopDuringAMovementLetsItFinishAndLeavesTheCooldownRunning) {
     sim::CheckStartAt(0);
     sim::UncheckStartAt(65000);

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "app/jpegpicture.h"
+#include "app/state.h"
 #include "app/windows.h"
 #include "capture.h"
+#include "gameio/waits.h"
 #include "resources/resource_ids.h"
 #include "support/programs.h"
 
@@ -92,6 +94,30 @@ TEST_F(Windows, OptionsStartFromTheirInitialStates) {
     }
 }
 
+TEST_F(Windows, ColoursAndTheHandCursor) {
+    const struct {
+        Control control;
+        COLORREF text;
+    } colours[] = {{标签3, RGB(255, 0, 0)}, {启动1, RGB(255, 255, 0)}, {标签1, RGB(0, 0, 0)}};
+    HDC dc = GetDC(Main());
+    for (const auto& c : colours) {
+        SetTextColor(dc, RGB(0, 0, 0));
+        SendMessageA(Main(), WM_CTLCOLORSTATIC, (WPARAM)dc, (LPARAM)Window(c.control));
+        EXPECT_EQ(GetTextColor(dc), c.text) << "control " << c.control;
+    }
+    SendMessageA(Main(), WM_CTLCOLOREDIT, (WPARAM)dc, (LPARAM)Window(编辑框1));
+    EXPECT_EQ(GetBkColor(dc), RGB(255, 255, 255));
+    ReleaseDC(Main(), dc);
+
+    HCURSOR hand = LoadCursorA(nullptr, MAKEINTRESOURCEA(32649));
+    SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)));
+    SendMessageA(Window(标签8), WM_SETCURSOR, (WPARAM)Window(标签8), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), hand);
+    SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)));
+    SendMessageA(Window(标签1), WM_SETCURSOR, (WPARAM)Window(标签1), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_NE(GetCursor(), hand) << "only 标签8 has the hand";
+}
+
 TEST_F(Windows, TextReadsBackAsTyped) {
     const std::string texts[] = {"", "-17", "１２", "五秒", std::string(10000, '9')};
     for (const std::string& t : texts) {
@@ -137,6 +163,9 @@ TEST_F(Windows, EscapeInAControlClosesTheWindowAndEndsTheLoop) {
         EXPECT_TRUE(r.quit) << "Esc in control " << c;
         EXPECT_EQ(r.quitCode, 0u);
     }
+    // Closing tells suspended steps to end and lets their waits go.
+    EXPECT_EQ(MainWindowClosing, 1);
+    EXPECT_TRUE(WaitsAbandoned());
     // Properties of the gone window: nothing to read, writes do nothing.
     EXPECT_EQ(ReadChecked(单选框1), 0);
     EXPECT_EQ(ReadText(编辑框1), "");

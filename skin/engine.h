@@ -9,9 +9,6 @@ struct SkinTools {
     Skin skin;
     HBRUSH background;
     HBRUSH editBackground;
-    HBRUSH buttonFace;
-    HBRUSH captionBar;
-    HBRUSH accent;
     HFONT captionFont;
 };
 

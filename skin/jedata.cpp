@@ -59,9 +59,6 @@ void CreateTools(const Skin& skin) {
     Tools.skin = skin;
     Tools.background = CreateSolidBrush(skin.background);
     Tools.editBackground = CreateSolidBrush(skin.editBackground);
-    Tools.buttonFace = CreateSolidBrush(skin.buttonFace);
-    Tools.captionBar = CreateSolidBrush(skin.captionBar);
-    Tools.accent = CreateSolidBrush(skin.accent);
     LOGFONTA font = {};
     font.lfHeight = -skin.fontHeight;
     font.lfWeight = FW_BOLD;
@@ -72,8 +69,7 @@ void CreateTools(const Skin& skin) {
 }
 
 void DeleteTools() {
-    HGDIOBJ objects[] = {Tools.background, Tools.editBackground, Tools.buttonFace,
-                         Tools.captionBar, Tools.accent, Tools.captionFont};
+    HGDIOBJ objects[] = {Tools.background, Tools.editBackground, Tools.captionFont};
     for (HGDIOBJ object : objects)
         if (object) DeleteObject(object);
     Tools = SkinTools();

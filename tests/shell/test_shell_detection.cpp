@@ -107,15 +107,18 @@ TEST(ShellRun, GameRunningAtStartSplashNoticeOnlyAndFilesAfterwards) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(MessageBoxTitle(box), "注意事项");
     EXPECT_EQ(MessageBoxText(box), StartupNoticeText());
+    // The box opens with the skin attached, so it is drawn in it too.
+    SkinColours colours = ColoursOfSkin(ReadFileBytes(SKIN_FILE_PATH));
+    Repaint(box);
+    SaveBitmap(CaptureWindow(box), ArtifactsDir() + "\\notice-skinned.bmp");
+    EXPECT_EQ(CaptureClient(box).At(2, 2), colours.background);
     Answer(box);
     EXPECT_TRUE(NoBoxFor(copy.proc.processId, 3000)) << "with the game running only the notice shows";
 
     HWND main = WaitForMainWindow(copy.proc.processId, 1000);
     ASSERT_NE(main, nullptr);
     Repaint(main);
-    Picture shot = CaptureWindow(main);
-    SaveBitmap(shot, ArtifactsDir() + "\\main-window-skinned.bmp");
-    SkinColours colours = ColoursOfSkin(ReadFileBytes(SKIN_FILE_PATH));
+    SaveBitmap(CaptureWindow(main), ArtifactsDir() + "\\main-window-skinned.bmp");
     Picture client = CaptureClient(main);
     EXPECT_EQ(client.At(3, 3), colours.background);
     RECT advert = {12, 57, 199, 111}, start = {30, 40, 206, 56};

@@ -3,6 +3,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include "gameio/memory.h"
 #include "support/gamesim.h"
 #include "support/trace.h"
 
@@ -118,4 +119,36 @@ TEST(GameSim, DiffNamesMissingAndSpuriousMessages) {
     static const ExpectedMessage looser[] = {
         {WM_KEYDOWN, 'B', 0, CheckWParam}, {WM_CHAR, 0, 0, Optional}, {WM_KEYUP, 0, 0, AnyParams}, {0}};
     EXPECT_TRUE(ExpectMessages(got, looser, KeepAll, __FILE__, __LINE__));
+}
+
+TEST(GameSim, UnfinishedPickNeedsTheTwoConfirmingClicks) {
+    GameSim sim = StartGameSim("--state=pick --set=PickConfirmFlag=1 --force-hero=5 --load-ms=100");
+    ASSERT_NE(sim.window, nullptr);
+    const uint32_t pid = sim.proc.processId;
+    PostDoubleClick(sim.window, 817, 265);
+    PostDoubleClick(sim.window, 745, 418);
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "pick unfinished", 3000));
+    EXPECT_EQ(ReadGameInt(pid, 0x01765B3C), 0);  // PickedHeroId
+    PostMessageA(sim.window, WM_LBUTTONDOWN, 1, At(749, 409));  // out of order: ignored
+    PostMessageA(sim.window, WM_LBUTTONDOWN, 1, At(426, 429));
+    PostMessageA(sim.window, WM_LBUTTONDOWN, 1, At(751, 407));  // within 3 px
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "state match", 3000));
+    EXPECT_EQ(CountEvents(ReadTrace(sim.tracePath), "picked 5"), 1);  // the forced hero
+    EXPECT_EQ(ReadGameInt(pid, 0x01765B3C), 5);
+    EXPECT_EQ(ReadGameInt(pid, 0x01118BBC), 1);  // InMatchFlag
+    EXPECT_EQ(ReadGameInt(pid, 0x01700AA4), 0);  // PickScreenFlag
+    StopGameSim(sim);
+}
+
+TEST(GameSim, DeadHeroRevivesWithF) {
+    GameSim sim = StartGameSim("--state=match --death-ms=200 --match-ms=60000");
+    ASSERT_NE(sim.window, nullptr);
+    const uint32_t pid = sim.proc.processId, life = 0x01146CF4;
+    EXPECT_EQ(ReadGameInt(pid, life), 100);
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "died", 3000));
+    EXPECT_EQ(ReadGameInt(pid, life), 0);
+    PostKeyPress(sim.window, 'F');
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "revive", 3000));
+    EXPECT_EQ(ReadGameInt(pid, life), 100);
+    StopGameSim(sim);
 }

@@ -28,4 +28,6 @@ ensure_prefix
 start_wine
 echo "== running tests ($ARCH, display $DISPLAY)"
 cd "$B"
-ctest --output-on-failure -j2 "$@"
+# One at a time: the tests share one display, one cursor and one process
+# list, and several look for "300.exe" by name.
+ctest --output-on-failure "$@"

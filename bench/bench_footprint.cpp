@@ -8,44 +8,9 @@
 
 #include "app/windows.h"
 #include "support/dialogs.h"
+#include "support/footprint.h"
 #include "support/programs.h"
 
-namespace {
-// The system-wide handle table, counted for one process: Wine answers this
-// where it does not answer GetProcessHandleCount.
-struct HandleEntry {
-    ULONG ownerPid;
-    BYTE objectType;
-    BYTE flags;
-    USHORT handle;
-    PVOID object;
-    ACCESS_MASK access;
-};
-struct HandleTable {
-    ULONG count;
-    HandleEntry entries[1];
-};
-
-long CountHandlesInSystemTable(DWORD processId) {
-    typedef LONG(WINAPI * QueryFn)(ULONG, PVOID, ULONG, PULONG);
-    auto query = reinterpret_cast<QueryFn>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
-    if (!query) return -1;
-    std::vector<char> buffer(1 << 20);
-    for (int attempt = 0; attempt < 6; ++attempt) {
-        ULONG needed = 0;
-        LONG status = query(16, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
-        if (status == 0) {
-            auto* table = reinterpret_cast<HandleTable*>(buffer.data());
-            long n = 0;
-            for (ULONG i = 0; i < table->count; ++i) n += table->entries[i].ownerPid == processId;
-            return n;
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-    return -1;
-}
-}  // namespace
 
 int main() {
     std::string dir = MakeScratchDir("footprint");
@@ -84,8 +49,7 @@ int main() {
                 static_cast<unsigned long>(memory.PeakWorkingSetSize / 1024));
     std::printf("handles                    %lu (GetProcessHandleCount)\n",
                 static_cast<unsigned long>(handles));
-    std::printf("handles                    %ld (system handle table)\n",
-                CountHandlesInSystemTable(p.processId));
+    std::printf("all figures                %s\n", DescribeFootprint(MeasureFootprint(p.process, p.processId)).c_str());
 
     if (main) PostMessageA(main, WM_CLOSE, 0, 0);
     DWORD code = WaitForExit(p, 20000);

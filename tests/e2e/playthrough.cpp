@@ -6,7 +6,7 @@
 #include "app/windows.h"
 #include "support/dialogs.h"
 #include "support/trace.h"
-#include "window/capture.h"
+#include "support/screen.h"
 
 namespace {
 struct ControlSpot {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/windows.h"
-#include "screen.h"
+#include "support/screen.h"
 #include "shell_run.h"
 #include "skin_colours.h"
 #include "support/dialogs.h"

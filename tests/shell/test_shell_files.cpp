@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "screen.h"
+#include "support/screen.h"
 #include "shell_run.h"
 #include "skin_colours.h"
 #include "support/dialogs.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "screen.h"
+#include "support/screen.h"
 #include "skin_colours.h"
 #include "support/programs.h"
 

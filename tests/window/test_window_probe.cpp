@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/windows.h"
-#include "capture.h"
+#include "support/screen.h"
 #include "support/dialogs.h"
 #include "support/programs.h"
 
@@ -221,7 +221,7 @@ TEST_F(Program, MainWindowHoldsEveryControlAsDefined) {
     SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     Sleep(500);
-    Capture shot = CaptureWindow(main);
+    Picture shot = CaptureWindow(main);
     EXPECT_TRUE(SaveBitmap(shot, ArtifactsDir() + "\\main-window.bmp"));
 
     // Esc in the window itself closes it like its close button.
@@ -281,7 +281,7 @@ TEST_F(Program, EscapeDuringTheSplashEndsTheProgram) {
     // Xvfb shows no transparency: partway into the fade the picture that the
     // program carries is fully on screen.
     Sleep(800);
-    Capture shot = CaptureWindow(search.second);
+    Picture shot = CaptureWindow(search.second);
     SaveBitmap(shot, ArtifactsDir() + "\\start-window-splash.bmp");
     size_t lit = 0;
     for (uint32_t px : shot.pixels) lit += px != 0;

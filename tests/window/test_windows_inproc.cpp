@@ -10,7 +10,7 @@
 #include "app/jpegpicture.h"
 #include "app/state.h"
 #include "app/windows.h"
-#include "capture.h"
+#include "support/screen.h"
 #include "gameio/waits.h"
 #include "resources/resource_ids.h"
 #include "support/programs.h"
@@ -277,7 +277,7 @@ TEST_F(Windows, MainWindowGeometryAndStyle) {
     char title[128] = {};
     GetWindowTextA(Main(), title, sizeof(title));
     EXPECT_STREQ(title, MainWindowTitle);
-    Capture shot = CaptureWindow(Main());
+    Picture shot = CaptureWindow(Main());
     ASSERT_GT(shot.width, 0);
     SaveBitmap(shot, ArtifactsDir() + "\\main-window-unskinned.bmp");
 }
@@ -315,7 +315,7 @@ TEST_F(StartWindow, ShowsThePictureCentredWithoutFrame) {
     DIBSECTION dib = {};
     GetObjectA(picture, sizeof(dib), &dib);
     const uint32_t* decoded = static_cast<const uint32_t*>(dib.dsBm.bmBits);
-    Capture shot = CaptureWindow(start);
+    Picture shot = CaptureWindow(start);
     ASSERT_EQ(shot.width, 414);
     SaveBitmap(shot, ArtifactsDir() + "\\start-window.bmp");
     auto close = [](uint32_t a, uint32_t b) {
@@ -327,7 +327,8 @@ TEST_F(StartWindow, ShowsThePictureCentredWithoutFrame) {
     };
     const POINT probes[] = {{5, 5}, {60, 70}, {200, 120}, {352, 52}, {413, 291}, {100, 250}};
     for (POINT p : probes) {
-        uint32_t want = decoded[p.y * w + p.x] & 0xFFFFFF;
+        uint32_t rgb = decoded[p.y * w + p.x] & 0xFFFFFF;
+        uint32_t want = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
         EXPECT_TRUE(close(shot.At(p.x, p.y), want))
             << "at " << p.x << "," << p.y << " screen " << std::hex << shot.At(p.x, p.y)
             << " picture " << want;

@@ -1,4 +1,4 @@
-#include "screen.h"
+#include "support/screen.h"
 
 int Picture::Count(const RECT& area, COLORREF colour) const {
     int count = 0;

@@ -22,6 +22,7 @@ for _ in $(seq 120); do
   [ -n "$pid" ] && break
   sleep 1
 done
+if [ -z "$pid" ]; then echo "aobing.exe did not start" >&2; exit 1; fi
 sleep 20  # past the splash and the notice
 first=$(ticks "$pid"); t0=$(date +%s.%N); last=$first; t1=$t0
 while kill -0 "$pid" 2>/dev/null && kill -0 "$BENCH" 2>/dev/null; do

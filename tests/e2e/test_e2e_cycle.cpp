@@ -95,7 +95,11 @@ TEST_F(EndToEnd, WrongHeroLeavesTheMatch) {
         {WM_KEYDOWN, VK_ESCAPE, 0, CheckWParam}, {WM_KEYUP, VK_ESCAPE, 0, CheckWParam},
         POSTED_DOUBLE_CLICK(509, 385),
         {WM_KEYDOWN, VK_RETURN, 0, CheckWParam}, {WM_KEYUP, VK_RETURN, 0, CheckWParam}, {0}};
-    EXPECT_MESSAGES(RecordsBetween(trace, EventTick(trace, "picked 16") + 1, EventTick(trace, "left-match")), leave);
+    // The game leaves on the Enter key-down, so the key-up lands after the
+    // "left-match" event: look up to the end of the trace. Nothing else may
+    // come, since the window was closed long before the next 30-second tick.
+    uint32_t picked = EventTick(trace, "picked 16");
+    EXPECT_MESSAGES(RecordsBetween(trace, picked + 1, picked + 0x7FFFFFFFu), leave);
     EXPECT_EQ(CountEvents(trace, "cast R"), 0);
 }
 

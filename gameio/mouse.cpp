@@ -188,6 +188,9 @@ void ClickMouse(MouseButton button, MouseAction action, std::optional<int32_t> h
         TimedWait(hold, WaitUnit::Milliseconds);
         SendMouseInput(up);
         TimedWait((int32_t)GetDoubleClickTime(), WaitUnit::Milliseconds);
+        // Closing the program during the click ends it here: the button is
+        // up again, and a second press would be input sent after the close.
+        if (WaitsAbandoned()) break;
         SendMouseInput(down);
         TimedWait(hold, WaitUnit::Milliseconds);
         SendMouseInput(up);

@@ -5,27 +5,10 @@
 #include <windows.h>
 
 #include "gameio/waits.h"
-
-namespace {
-const UINT AbandonMessage = WM_APP + 1;
-
-LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == AbandonMessage) {
-        AbandonWaits();
-        return 0;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-}  // namespace
+#include "support/abandon.h"
 
 TEST(AbandonWaits, RunningAndLaterWaitsReturnPromptly) {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "AbandonTestWindow";
-    RegisterClassA(&wc);
-    HWND window = CreateWindowExA(0, "AbandonTestWindow", "", 0, 0, 0, 10, 10, nullptr, nullptr,
-                                  GetModuleHandleA(nullptr), nullptr);
+    HWND window = CreateAbandonWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(WaitsAbandoned());
     SetTimer(window, 1, 100, nullptr);  // keeps waking the wait: no effect on its end

@@ -6,26 +6,12 @@
 #include "gameio/mouse.h"
 #include "gameio/waits.h"
 #include "input_recorder.h"
+#include "support/abandon.h"
 
 namespace {
-const UINT AbandonMessage = WM_APP + 1;
-
-LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == AbandonMessage) {
-        AbandonWaits();
-        return 0;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
 
 TEST(ClickAfterClose, DoubleClickReleasesTheButtonAndPressesNoMore) {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "ClickAbandonWindow";
-    RegisterClassA(&wc);
-    HWND window = CreateWindowExA(0, "ClickAbandonWindow", "", 0, 0, 0, 10, 10, nullptr, nullptr,
-                                  GetModuleHandleA(nullptr), nullptr);
+    HWND window = CreateAbandonWindow();
     ASSERT_NE(window, nullptr);
     InputRecorder rec;
     ASSERT_TRUE(rec.Started()) << "no low-level mouse hook on this platform";

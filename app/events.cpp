@@ -6,7 +6,7 @@
 
 #include "app/skin.h"
 #include "app/state.h"
-#include "app/windows.h"
+#include "app/windowlayer.h"
 #include "gameio/discovery.h"
 #include "gameio/services.h"
 #include "gameio/waits.h"

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "app/windows.h"
+#include "app/windowlayer.h"
 #include "gameio/discovery.h"
 #include "gameio/services.h"
 

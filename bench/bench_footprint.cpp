@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/windows.h"
+#include "app/windowlayer.h"
 #include "support/dialogs.h"
 #include "support/footprint.h"
 #include "support/programs.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/windows.h"
+#include "app/windowlayer.h"
 #include "support/dialogs.h"
 #include "support/programs.h"
 

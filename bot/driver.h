@@ -5,5 +5,3 @@ void StartStop();           // 启动1 clicked
 void ThirtySecondTick();    // 固定30秒 tick
 void DSkillCooldownTick();  // D技能CD tick
 void PickButtonClicked();   // 按钮1 clicked
-// True once the program is closing: a step that resumes must stop at once.
-bool AutomationHalted();

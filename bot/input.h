@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "app/state.h"
-#include "app/windows.h"
+#include "app/windowlayer.h"
 #include "gameio/keyboard.h"
 #include "gameio/mouse.h"
 #include "gameio/waits.h"
@@ -37,3 +37,6 @@ inline bool IsChecked(Control control) { return ReadChecked(control) != 0; }
 
 // The edit boxes hold whole seconds, read afresh each time they are needed.
 int32_t NumberInBox(Control control);
+
+// True once the program is closing: a step that resumes must stop at once.
+bool AutomationHalted();

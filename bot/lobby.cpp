@@ -2,7 +2,6 @@
 // reads the client afresh: its state moves on while the steps wait.
 #include "bot/lobby.h"
 
-#include "bot/driver.h"
 #include "bot/gamestate.h"
 #include "bot/input.h"
 #include "bot/match.h"

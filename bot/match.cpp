@@ -3,7 +3,6 @@
 // run inside them; RoutineBusy is the one guard between them.
 #include "bot/match.h"
 
-#include "bot/driver.h"
 #include "bot/gamestate.h"
 #include "bot/input.h"
 #include "gameio/services.h"

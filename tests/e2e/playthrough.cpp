@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/windows.h"
+#include "app/windowlayer.h"
 #include "support/dialogs.h"
 #include "support/trace.h"
 #include "support/screen.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/windows.h"
+#include "app/windowlayer.h"
 #include "support/screen.h"
 #include "shell_run.h"
 #include "skin_colours.h"

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "app/state.h"
-#include "app/windows.h"
+#include "app/windowlayer.h"
 #include "bot/driver.h"
 #include "bot/match.h"
 #include "gameio/keyboard.h"
@@ -535,7 +535,7 @@ void PlainPause(int32_t milliseconds) {
     if (milliseconds > 0) Clock += milliseconds;
 }
 
-// --- app/windows.h ----------------------------------------------------------
+// --- app/windowlayer.h ----------------------------------------------------------
 
 int32_t ReadChecked(Control control) {
     if (WindowGone || control < 0 || control >= ControlCount) return 0;

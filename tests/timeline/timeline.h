@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/state.h"
-#include "app/windows.h"
+#include "app/windowlayer.h"
 #include "sim.h"
 #include "trace_compare.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/windows.h"
+#include "app/windowlayer.h"
 #include "support/screen.h"
 #include "support/dialogs.h"
 #include "support/programs.h"

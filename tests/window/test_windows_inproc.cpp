@@ -9,7 +9,7 @@
 
 #include "app/jpegpicture.h"
 #include "app/state.h"
-#include "app/windows.h"
+#include "app/windowlayer.h"
 #include "support/screen.h"
 #include "gameio/waits.h"
 #include "resources/resource_ids.h"

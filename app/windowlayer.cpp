@@ -1,6 +1,6 @@
 // The main window: its table of controls, their creation, colours and
 // keyboard, the event bindings and the property interface.
-#include "app/windows.h"
+#include "app/windowlayer.h"
 
 #include <windows.h>
 

@@ -7,29 +7,13 @@
 #include "app/skin.h"
 #include "app/state.h"
 #include "app/windowlayer.h"
-#include "gameio/discovery.h"
+#include "bot/client.h"
 #include "gameio/services.h"
 #include "gameio/waits.h"
 
 // Made up: the maker's group number is not ours to publish.
 const char* const ChatGroupNumber = "123456789";
 
-namespace {
-const char* const HintTitle = "提示";
-
-// The game counts as found only with both its process and its window: a
-// client that is still starting has a process but no window yet, and a
-// window handle of -1 would leave the automation nothing to play with.
-bool TakeGameIfFound() {
-    int32_t window = FindProcessWindow(GameImageName);
-    if (window <= 0) return false;
-    uint32_t processId = FindProcessId(GameImageName, false);
-    if (processId == 0) return false;
-    GameWindowHandle = window;
-    GameProcessId = static_cast<int32_t>(processId);
-    return true;
-}
-}  // namespace
 
 const char* StartupNotice() {
     static const std::string notice =
@@ -75,22 +59,9 @@ void SplashSequence() {
 void MainWindowSetUp() {
     SkinSetUp();
     ShowMessage(StartupNotice(), 0, std::string("注意事项"));
-    if (ProcessExists(GameImageName)) {
-        // Running but still without its window: the user has nothing to do,
-        // so the look-out goes on without a word.
-        if (!TakeGameIfFound()) WritePeriod(判断游戏, 1000);
-    } else {
-        ShowMessage("游戏未运行，请运行游戏！脚本会自动初始化！", 0, std::string(HintTitle));
-        WritePeriod(判断游戏, 1000);
-    }
+    FirstLookForGameClient();
     DSkillReady = 1;
     RoutineBusy = 0;
 }
 
-void GameDetectionPoll() {
-    if (!ProcessExists(GameImageName)) return;
-    if (!TakeGameIfFound()) return;
-    // Stopped before the box opens, so that no tick arrives while it is open.
-    WritePeriod(判断游戏, 0);
-    ShowMessage("脚本初始化成功！", 0, std::string(HintTitle));
-}
+void GameDetectionPoll() { GameClientPoll(); }

@@ -2,6 +2,7 @@
 
 int32_t GameProcessId = 0;
 int32_t GameWindowHandle = 0;
+int32_t GameMismatch = 0;
 int32_t DSkillReady = 0;
 int32_t RoutineBusy = 0;
 int32_t MainWindowClosing = 0;

@@ -5,6 +5,9 @@
 
 extern int32_t GameProcessId;
 extern int32_t GameWindowHandle;
+// 1 while the client found does not hold the nine places where the
+// automation expects them: nothing is sent to it then.
+extern int32_t GameMismatch;
 extern int32_t DSkillReady;
 extern int32_t RoutineBusy;
 // Set when the main window starts being destroyed; an automation step that

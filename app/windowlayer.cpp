@@ -65,7 +65,6 @@ static_assert(sizeof(Definitions) / sizeof(Definitions[0]) == ControlCount,
 const char* const ComboItems[] = {"奥特曼冰女挂机", "蓝龙、胡子自动", "TANK挂机(开发中)"};
 
 const char* const MainClassName = "AobingMainWindow";
-const UINT RunSetUpMessage = WM_APP + 2;
 const int OuterWidth = 218;
 const int OuterHeight = 390;
 
@@ -228,11 +227,9 @@ LRESULT CALLBACK MainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         case WM_CREATE:
             MainWindow = window;
             CreateControls(window);
-            // Set-up shows message boxes and waits: it runs once the window
-            // is on screen, from the message loop.
-            PostMessageA(window, RunSetUpMessage, 0, 0);
-            return 0;
-        case RunSetUpMessage:
+            // The set-up runs before the window is shown: a user who could
+            // check 启动1 before the notice and the first look for the game
+            // would start an automation that has no game to play.
             if (EventsEnabled) MainWindowSetUp();
             return 0;
         case WM_TIMER: {

@@ -23,13 +23,15 @@ void StartStop() {
 }
 
 void ThirtySecondTick() {
+    // A client that has gone is dropped here and looked for again.
+    const int32_t client = ClientOfStep();
     if (ReadPlace(GamePlace::LobbyFlag) == 1) {
         LobbyStep();
-        if (AutomationHalted()) return;
+        if (StepCutShort(client)) return;
     }
     if (ReadPlace(GamePlace::InMatchFlag) == 1 && RoutineBusy == 0) {
         MovementRoutine();
-        if (AutomationHalted()) return;
+        if (StepCutShort(client)) return;
     }
     ReviveCheck();
 }

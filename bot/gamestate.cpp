@@ -27,13 +27,13 @@ const PlaceEntry Places[] = {
     {"ExclusiveNameText", "012B2A6C"},
 };
 
+static_assert(sizeof(Places) / sizeof(Places[0]) == PlaceCount, "one entry per place");
+
 const PlaceEntry* Entry(GamePlace place) {
     int32_t index = static_cast<int32_t>(place);
-    if (index < 0 || index >= static_cast<int32_t>(sizeof(Places) / sizeof(Places[0]))) return nullptr;
+    if (index < 0 || index >= PlaceCount) return nullptr;
     return &Places[index];
 }
-
-uint32_t PlaceAddress(GamePlace place) { return AddressFromHexText(PlaceAddressText(place)); }
 
 uint32_t GameProcess() { return static_cast<uint32_t>(GameProcessId); }
 }  // namespace
@@ -42,6 +42,8 @@ const char* PlaceAddressText(GamePlace place) {
     const PlaceEntry* entry = Entry(place);
     return entry ? entry->address : "";
 }
+
+uint32_t PlaceAddress(GamePlace place) { return AddressFromHexText(PlaceAddressText(place)); }
 
 const char* PlaceName(GamePlace place) {
     const PlaceEntry* entry = Entry(place);
@@ -56,4 +58,10 @@ int32_t WritePlace(GamePlace place, int32_t value) {
 
 int32_t WritePlaceText(GamePlace place, const std::string& text) {
     return WriteGameText(GameProcess(), PlaceAddress(place), text);
+}
+
+bool AllPlacesReadable() {
+    for (int32_t i = 0; i < PlaceCount; ++i)
+        if (!GameAddressReadable(GameProcess(), PlaceAddress(static_cast<GamePlace>(i)))) return false;
+    return true;
 }

@@ -15,6 +15,7 @@ enum class GamePlace : int32_t {
     HeroLifeValue,
     ExclusiveNameText,
 };
+const int32_t PlaceCount = 9;
 
 const int32_t HeroUltraman = 28;  // 奥特曼
 const int32_t HeroIceGirl = 16;   // 冰女
@@ -25,7 +26,12 @@ extern const char* const ExclusiveNameIceGirl;   // "末日"
 // Address text (eight upper-case hex digits) of a place.
 const char* PlaceAddressText(GamePlace place);
 const char* PlaceName(GamePlace place);
+// The place's address, converted from its text at each call.
+uint32_t PlaceAddress(GamePlace place);
 
 int32_t ReadPlace(GamePlace place);
 int32_t WritePlace(GamePlace place, int32_t value);
 int32_t WritePlaceText(GamePlace place, const std::string& text);
+// True when every one of the nine places can be read in the client: a client
+// of another build holds its data elsewhere.
+bool AllPlacesReadable();

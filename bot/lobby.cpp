@@ -24,21 +24,22 @@ int32_t UltimatePeriod(int32_t seconds) {
 }  // namespace
 
 void LobbyStep() {
+    const int32_t client = ClientOfStep();
     if (IsChecked(自动领取专属)) ExclusiveTrialStep();
     WaitSeconds(NumberInBox(编辑框1));
-    if (AutomationHalted()) return;
+    if (StepCutShort(client)) return;
     if (ReadPlace(GamePlace::LobbyFlag) != 1) return;
     if (ReadPlace(GamePlace::LobbyBlockFlag) == 1) return;
     LeftDoubleClickAt(543, 51);
     PlainPause(100);
-    WritePlace(GamePlace::LobbyOption, 1);
+    WriteToGame(GamePlace::LobbyOption, 1);
     PlainPause(100);
     // The client may put the option back; a second write settles it.
-    if (ReadPlace(GamePlace::LobbyOption) != 1) WritePlace(GamePlace::LobbyOption, 1);
+    if (ReadPlace(GamePlace::LobbyOption) != 1) WriteToGame(GamePlace::LobbyOption, 1);
     PlainPause(100);
     LeftDoubleClickAt(931, 420);
     WaitSeconds(NumberInBox(编辑框2));
-    if (AutomationHalted()) return;
+    if (StepCutShort(client)) return;
     PickStep();
 }
 
@@ -47,8 +48,8 @@ void ExclusiveTrialStep() {
     PlainPause(10);
     LeftClickAt(344, 93);
     PlainPause(10);
-    WritePlaceText(GamePlace::ExclusiveNameText,
-                   IsChecked(单选框1) ? ExclusiveNameUltraman : ExclusiveNameIceGirl);
+    WriteTextToGame(GamePlace::ExclusiveNameText,
+                    IsChecked(单选框1) ? ExclusiveNameUltraman : ExclusiveNameIceGirl);
     PlainPause(100);
     LeftClickAt(96, 300);
     PlainPause(10);
@@ -64,11 +65,12 @@ void ExclusiveTrialStep() {
 }
 
 void PickStep() {
+    const int32_t client = ClientOfStep();
     // A 0 read after the pick then means that nothing was picked this time.
-    WritePlace(GamePlace::PickedHeroId, 0);
+    WriteToGame(GamePlace::PickedHeroId, 0);
     if (ReadPlace(GamePlace::PickScreenFlag) != 1) {
         WaitSeconds(3);
-        if (AutomationHalted()) return;
+        if (StepCutShort(client)) return;
     }
     if (IsChecked(单选框1)) {
         LeftDoubleClickAt(817, 265);
@@ -78,7 +80,7 @@ void PickStep() {
     PlainPause(50);
     LeftDoubleClickAt(PickPointX, PickPointY);
     WaitSeconds(10);
-    if (AutomationHalted()) return;
+    if (StepCutShort(client)) return;
     if (ReadPlace(GamePlace::PickedHeroId) != 0) {
         MatchEntryCheck();
         return;
@@ -103,12 +105,13 @@ void RandomPick() {
 }
 
 void MatchEntryCheck() {
+    const int32_t client = ClientOfStep();
     // A match still loading is left to the timer ticks.
     if (ReadPlace(GamePlace::InMatchFlag) != 1) return;
     int32_t loaded = ReadPlace(GamePlace::PickedHeroId);
     if (loaded == WantedHero()) {
         UltimateRoutine();
-        if (AutomationHalted()) return;
+        if (StepCutShort(client)) return;
         WritePeriod(自动扔R, UltimatePeriod(NumberInBox(编辑框3)));
         return;
     }

@@ -12,14 +12,15 @@ const int32_t DCooldownMilliseconds = 135100;
 
 // Set on every way out once the routine has begun, so the flag never claims a
 // routine that no longer runs.
-bool AbandonRoutine() {
-    if (!AutomationHalted()) return false;
+bool AbandonRoutine(int32_t client) {
+    if (!StepCutShort(client)) return false;
     RoutineBusy = 0;
     return true;
 }
 }  // namespace
 
 void UltimateRoutine() {
+    const int32_t client = ClientOfStep();
     if (ReadPlace(GamePlace::PickedHeroId) != HeroUltraman &&
         ReadPlace(GamePlace::PickedHeroId) != HeroIceGirl) {
         return;
@@ -27,7 +28,7 @@ void UltimateRoutine() {
     RoutineBusy = 1;
     PressKey(KeyB);
     WaitSeconds(8);
-    if (AbandonRoutine()) return;
+    if (AbandonRoutine(client)) return;
     if (DSkillReady == 1) {
         PressKey(KeyD);
         // Only the first write starts the timer; later ones keep its phase.
@@ -38,7 +39,7 @@ void UltimateRoutine() {
     LeftDoubleClickAt(931, 550);
     PlainPause(50);
     // R is cast at the cursor (smart casting), so the real cursor goes there.
-    StepCursorTo(GameWindowHandle, 512, 349);
+    GlideCursorTo(512, 349);
     PlainPause(50);
     PressKey(KeyR);
     PlainPause(100);
@@ -53,20 +54,21 @@ void AutoUltimateTick() {
 }
 
 void MovementRoutine() {
+    const int32_t client = ClientOfStep();
     bool force = IsChecked(强力移动);
     int32_t r = RandomInt(0, 1);
     PressKey(KeyB);
     WaitSeconds(8);
-    if (AutomationHalted()) return;
+    if (StepCutShort(client)) return;
     if (force) {
         // The glide leaves the cursor where the last single step landed;
         // setting it afterwards makes the point exact.
-        StepCursorTo(GameWindowHandle, 850, 476);
-        SetCursorToClient(GameWindowHandle, 850, 476);
+        GlideCursorTo(850, 476);
+        SetCursorAt(850, 476);
         PlainPause(10);
         if (r == 1) {
-            ClickMouse(MouseButton::Right, MouseAction::DoubleClick);
-            if (AutomationHalted()) return;
+            InjectedDoubleClick(MouseButton::Right, client);
+            if (StepCutShort(client)) return;
         } else {
             RightClickAt(1006, 627);
         }
@@ -76,7 +78,7 @@ void MovementRoutine() {
         RightClickAt(1006, 627);
     }
     WaitSeconds(5);
-    if (AutomationHalted()) return;
+    if (StepCutShort(client)) return;
     PressKey(KeyS);
 }
 

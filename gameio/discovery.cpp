@@ -135,6 +135,14 @@ int32_t ListVisibleWindows(std::vector<WindowRecord>& list) {
     return static_cast<int32_t>(list.size());
 }
 
+uint32_t WindowProcessId(int32_t window) {
+    HWND handle = reinterpret_cast<HWND>(static_cast<intptr_t>(window));
+    if (!handle || !IsWindow(handle)) return 0;
+    DWORD processId = 0;
+    if (!GetWindowThreadProcessId(handle, &processId)) return 0;
+    return processId;
+}
+
 void ReleaseWindowCollection() { std::vector<WindowRecord>().swap(WindowCollection); }
 
 int32_t FindProcessWindow(const std::string& imageName, const std::string& className,

@@ -30,6 +30,9 @@ int32_t ListProcesses(std::vector<ProcessRecord>& list, bool includeImagePaths =
 std::string ProcessImagePath(uint32_t processId);
 int32_t ListVisibleWindows(std::vector<WindowRecord>& list);
 void ReleaseWindowCollection();
+// The process that owns a window; 0 for anything that is not a window now
+// (0, -1, a destroyed handle).
+uint32_t WindowProcessId(int32_t window);
 
 // Text rules of the search, exposed for tests.
 std::string LowerAscii(const std::string& text);

@@ -63,6 +63,16 @@ int32_t ReadGameInt(uint32_t processId, uint32_t address) {
     return read ? value : -1;
 }
 
+bool GameAddressReadable(uint32_t processId, uint32_t address) {
+    HANDLE process = OpenProcess(GameProcessAccess, FALSE, processId);
+    if (!process) return false;
+    int32_t value = 0;
+    BOOL read = ReadProcessMemory(process, reinterpret_cast<const void*>(static_cast<uintptr_t>(address)),
+                                  &value, sizeof(value), nullptr);
+    CloseHandle(process);
+    return read != FALSE;
+}
+
 int32_t WriteGameInt(uint32_t processId, uint32_t address, int32_t value) {
     return WriteGameBytes(processId, address, &value, sizeof(value));
 }

@@ -7,3 +7,6 @@ uint32_t AddressFromHexText(const std::string& text);
 int32_t ReadGameInt(uint32_t processId, uint32_t address);
 int32_t WriteGameInt(uint32_t processId, uint32_t address, int32_t value);
 int32_t WriteGameText(uint32_t processId, uint32_t address, const std::string& text);
+// True when four bytes at the address can be read; unlike ReadGameInt it
+// tells a failed read from a value of -1.
+bool GameAddressReadable(uint32_t processId, uint32_t address);

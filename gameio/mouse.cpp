@@ -187,7 +187,7 @@ void ClickMouse(MouseButton button, MouseAction action, std::optional<int32_t> h
         SendMouseInput(down);
         TimedWait(hold, WaitUnit::Milliseconds);
         SendMouseInput(up);
-        TimedWait((int32_t)GetDoubleClickTime(), WaitUnit::Milliseconds);
+        TimedWait((int32_t)DoubleClickTime(), WaitUnit::Milliseconds);
         // Closing the program during the click ends it here: the button is
         // up again, and a second press would be input sent after the close.
         if (WaitsAbandoned()) break;
@@ -205,3 +205,5 @@ void ClickMouse(MouseButton button, MouseAction action, std::optional<int32_t> h
         break;
     }
 }
+
+uint32_t DoubleClickTime() { return GetDoubleClickTime(); }

@@ -24,3 +24,6 @@ void SetCursorToClient(int32_t window, int32_t x, int32_t y);
 void ClickMouse(MouseButton button = MouseButton::Left,
                 MouseAction action = MouseAction::Click,
                 std::optional<int32_t> holdMilliseconds = std::nullopt);
+// The system's double-click time in milliseconds, the gap ClickMouse leaves
+// between the two clicks of a double click.
+uint32_t DoubleClickTime();

@@ -7,8 +7,10 @@
 
 #include "app/state.h"
 #include "app/windowlayer.h"
+#include "bot/client.h"
 #include "bot/driver.h"
 #include "bot/match.h"
+#include "gameio/discovery.h"
 #include "gameio/keyboard.h"
 #include "gameio/memory.h"
 #include "gameio/mouse.h"
@@ -64,6 +66,11 @@ int32_t PickAttempts = 0;
 int32_t OptionWrites = 0;  // writes of LobbyOption since the lobby showed
 bool RecoveryFirstClick = false;
 bool LeavePointClicked = false;
+// The client's process and window; 0 when none.
+int32_t ClientPid = GameProcess;
+int32_t ClientWindowId = GameWindow;
+bool PlacesReadable = true;
+std::map<int32_t, int32_t> OtherOwners;  // handles that now belong to another process
 
 void Record(const std::string& what) { Log.push_back({Clock, what}); }
 
@@ -123,8 +130,11 @@ std::string Hex(const std::string& bytes) {
 
 std::string PointText(int32_t x, int32_t y) { return std::to_string(x) + "," + std::to_string(y); }
 
+bool IsClientWindow(int32_t window) { return window != 0 && window == ClientWindowId && !OtherOwners.count(window); }
+bool IsClientProcess(uint32_t processId) { return ClientPid != 0 && processId == (uint32_t)ClientPid; }
+
 std::string WindowSuffix(int32_t window) {
-    if (window == GameWindow) return "";
+    if (IsClientWindow(window)) return "";
     return " to " + std::to_string(window);
 }
 
@@ -245,6 +255,7 @@ void RunTick(Control c) {
     case 固定30秒: ThirtySecondTick(); break;
     case 自动扔R: AutoUltimateTick(); break;
     case D技能CD: DSkillCooldownTick(); break;
+    case 判断游戏: GameClientPoll(); break;
     default: break;
     }
 }
@@ -331,6 +342,12 @@ void Reset() {
     RoutineBusy = 0;
     GameProcessId = GameProcess;
     GameWindowHandle = GameWindow;
+    GameMismatch = 0;
+    ResetGameClientHistory(true);
+    ClientPid = GameProcess;
+    ClientWindowId = GameWindow;
+    PlacesReadable = true;
+    OtherOwners.clear();
     SetRandomState(1);
     TheScript = ClientScript{};
     Values.clear();
@@ -423,6 +440,38 @@ void ChangeAt(int64_t time, uint32_t address, int32_t value) {
 }
 
 std::string NameText() { return Name; }
+
+void EndClientAt(int64_t time) {
+    Schedule(GameChanges, time, "", [] {
+        ClientPid = 0;
+        ClientWindowId = 0;
+        ++StageCount;  // whatever the client had planned dies with it
+    });
+}
+
+void StartClientAt(int64_t time, int32_t process, int32_t window) {
+    Schedule(GameChanges, time, "", [process, window] {
+        ClientPid = process;
+        ClientWindowId = window;
+        OtherOwners.erase(window);
+        Values[PickedHeroId] = 0;
+        Values[PickConfirmFlag] = 0;
+        Values[HeroLifeValue] = TheScript.aliveLife;
+        EnterStage(Stage::Lobby);
+    });
+}
+
+void ShowClientWindowAt(int64_t time, int32_t window) {
+    Schedule(GameChanges, time, "", [window] { ClientWindowId = window; });
+}
+
+void GiveWindowAt(int64_t time, int32_t window, int32_t process) {
+    Schedule(GameChanges, time, "", [window, process] { OtherOwners[window] = process; });
+}
+
+void SetPlacesReadable(bool readable) { PlacesReadable = readable; }
+int32_t ClientProcess() { CatchUp(); return ClientPid; }
+int32_t ClientWindow() { CatchUp(); return ClientWindowId; }
 int32_t CursorX() { return CursorCX; }
 int32_t CursorY() { return CursorCY; }
 
@@ -440,7 +489,7 @@ int32_t ReadGameInt(uint32_t processId, uint32_t address) {
     CatchUp();
     int32_t value = -1;
     auto it = Values.find(address);
-    if (processId == (uint32_t)GameProcess && it != Values.end()) value = it->second;
+    if (IsClientProcess(processId) && PlacesReadable && it != Values.end()) value = it->second;
     ReadLog.push_back({Clock, address, value});
     return value;
 }
@@ -448,8 +497,8 @@ int32_t ReadGameInt(uint32_t processId, uint32_t address) {
 int32_t WriteGameInt(uint32_t processId, uint32_t address, int32_t value) {
     CatchUp();
     Record("write " + PlaceText(address) + " " + std::to_string(value) +
-           (processId == (uint32_t)GameProcess ? "" : " pid " + std::to_string(processId)));
-    if (processId != (uint32_t)GameProcess || Values.find(address) == Values.end()) return 0;
+           (IsClientProcess(processId) ? "" : " pid " + std::to_string(processId)));
+    if (!IsClientProcess(processId) || !PlacesReadable || Values.find(address) == Values.end()) return 0;
     if (address == LobbyOption && OptionWrites++ < TheScript.optionRefusals) return 1;
     Values[address] = value;
     return 1;
@@ -458,10 +507,42 @@ int32_t WriteGameInt(uint32_t processId, uint32_t address, int32_t value) {
 int32_t WriteGameText(uint32_t processId, uint32_t address, const std::string& text) {
     CatchUp();
     Record("text " + PlaceText(address) + " " + Hex(text) +
-           (processId == (uint32_t)GameProcess ? "" : " pid " + std::to_string(processId)));
-    if (processId != (uint32_t)GameProcess || address != ExclusiveNameText) return 0;
+           (IsClientProcess(processId) ? "" : " pid " + std::to_string(processId)));
+    if (!IsClientProcess(processId) || !PlacesReadable || address != ExclusiveNameText) return 0;
     Name = text;
     return 1;
+}
+
+bool GameAddressReadable(uint32_t processId, uint32_t address) {
+    CatchUp();
+    return IsClientProcess(processId) && PlacesReadable && PlaceLabel(address) != nullptr;
+}
+
+// --- gameio/discovery.h -----------------------------------------------------
+
+bool ProcessExists(const std::string& imageName) {
+    CatchUp();
+    return ClientPid != 0 && imageName == GameImageName;
+}
+
+int32_t FindProcessWindow(const std::string& imageName, const std::string&, const std::string&) {
+    CatchUp();
+    if (imageName != GameImageName || ClientPid == 0 || !IsClientWindow(ClientWindowId)) return -1;
+    return ClientWindowId;
+}
+
+uint32_t WindowProcessId(int32_t window) {
+    CatchUp();
+    auto other = OtherOwners.find(window);
+    if (other != OtherOwners.end()) return (uint32_t)other->second;
+    return IsClientWindow(window) ? (uint32_t)ClientPid : 0;
+}
+
+// --- gameio/services.h ------------------------------------------------------
+
+int32_t ShowMessage(const std::string& text, uint32_t, const std::optional<std::string>& title) {
+    Record("box " + title.value_or("") + " " + text);
+    return 0;
 }
 
 // --- gameio/keyboard.h ------------------------------------------------------
@@ -472,7 +553,7 @@ void PostKey(int32_t window, int32_t virtualKey, KeyPostMode mode, bool toDescen
     if (mode != KeyPostMode::PressAndRelease) what += " mode " + std::to_string((int)mode);
     if (toDescendants) what += " +descendants";
     Record(what + WindowSuffix(window));
-    if (window == GameWindow && mode == KeyPostMode::PressAndRelease) ClientSeesKey(virtualKey);
+    if (IsClientWindow(window) && mode == KeyPostMode::PressAndRelease) ClientSeesKey(virtualKey);
 }
 
 // --- gameio/mouse.h ---------------------------------------------------------
@@ -484,7 +565,7 @@ void PostMouse(int32_t window, std::optional<int32_t> x, std::optional<int32_t> 
     const char* a = action == MouseAction::Click ? "click" : action == MouseAction::DoubleClick ? "dbl" : "other";
     std::string at = x && y ? PointText(*x, *y) : "at-cursor";
     Record(std::string(b) + " " + a + " " + at + WindowSuffix(window));
-    if (window != GameWindow || !x || !y || button != MouseButton::Left) return;
+    if (!IsClientWindow(window) || !x || !y || button != MouseButton::Left) return;
     if (action == MouseAction::DoubleClick) ClientSeesDoubleClick(*x, *y);
     if (action == MouseAction::Click) ClientSeesClick(*x, *y);
 }
@@ -500,6 +581,8 @@ void SetCursorToClient(int32_t window, int32_t x, int32_t y) {
     CursorCX = x;
     CursorCY = y;
 }
+
+uint32_t DoubleClickTime() { return 500; }
 
 // As the real one: its waits keep the messages flowing between the events.
 void ClickMouse(MouseButton button, MouseAction action, std::optional<int32_t> hold) {

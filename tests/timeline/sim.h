@@ -94,6 +94,20 @@ void SetValue(uint32_t address, int32_t value);
 int32_t Value(uint32_t address);
 void ChangeAt(int64_t time, uint32_t address, int32_t value);
 std::string NameText();  // bytes last written at ExclusiveNameText
+
+// The client's process and window as the platform shows them. At Reset() the
+// client GameProcess runs with its window GameWindow and has been found.
+// A client that ends takes its window with it; one that starts is in its
+// lobby (window 0: its process runs but its window does not show yet).
+void EndClientAt(int64_t time);
+void StartClientAt(int64_t time, int32_t process, int32_t window);
+void ShowClientWindowAt(int64_t time, int32_t window);
+// The handle now names a window of another process.
+void GiveWindowAt(int64_t time, int32_t window, int32_t process);
+// A client of another build: the nine places cannot be read.
+void SetPlacesReadable(bool readable);
+int32_t ClientProcess();
+int32_t ClientWindow();
 // The cursor, in client coordinates of the game window.
 int32_t CursorX();
 int32_t CursorY();

@@ -82,14 +82,20 @@ TEST_F(Timeline, ReviveInTheLobbyEveryThirtySeconds) {
 }
 
 TEST_F(Timeline, GameGoneLeavesOnlyTheTicks) {
+    sim::EndClientAt(0);
     GameProcessId = 9999;  // stale: every read fails
     sim::CheckStartAt(0);
     sim::RunUntil(100000);
+    // The first step drops the stale client and the look-out runs again,
+    // finding nothing each second.
     const Trace expected = {
-        {0, "user check start"}, {0, "period fixed30s 30000"}, {30000, "tick fixed30s"},
-        {60000, "tick fixed30s"}, {90000, "tick fixed30s"},
+        {0, "user check start"}, {0, "period fixed30s 30000"}, {2000, "period detect 1000"},
+        {30000, "tick fixed30s"}, {60000, "tick fixed30s"}, {90000, "tick fixed30s"},
     };
-    EXPECT_TRUE(SameTrace(expected, sim::Trace()));
+    Trace seen;
+    for (const sim::Entry& e : sim::Trace())
+        if (e.what != "tick detect") seen.push_back(e);
+    EXPECT_TRUE(SameTrace(expected, seen));
     for (const sim::Read& r : sim::Reads()) EXPECT_EQ(r.value, -1);
 }
 

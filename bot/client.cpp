@@ -1,0 +1,100 @@
+// Players leave the program running for hours while the client comes and
+// goes: it starts late, crashes, is started again, or is patched so that its
+// data no longer sits at the nine places. The automation keeps one client at
+// a time and drops it the moment its window is gone.
+#include "bot/client.h"
+
+#include <string>
+
+#include "app/state.h"
+#include "app/windowlayer.h"
+#include "bot/gamestate.h"
+#include "gameio/discovery.h"
+#include "gameio/services.h"
+
+namespace {
+const char* const HintTitle = "提示";
+const int32_t PollPeriod = 1000;
+
+int32_t Serial = 0;
+bool FoundOnce = false;
+// The client last told that it does not match, so each is told once.
+int32_t MismatchToldTo = 0;
+
+// The process is the window's owner: with two clients running, the first
+// process in the snapshot need not be the one whose window is on top, and a
+// pair from two clients would send input to one and read the other.
+bool TakeGameClientIfFound() {
+    int32_t window = FindProcessWindow(GameImageName);
+    if (window <= 0) return false;
+    uint32_t processId = WindowProcessId(window);
+    if (processId == 0) return false;
+    GameWindowHandle = window;
+    GameProcessId = static_cast<int32_t>(processId);
+    GameMismatch = 0;
+    FoundOnce = true;
+    ++Serial;
+    return true;
+}
+
+// Marked before the box opens: ticks run while it is open, and none of them
+// may act on this client.
+void CheckClientBuild() {
+    GameMismatch = AllPlacesReadable() ? 0 : 1;
+    if (GameMismatch == 0 || MismatchToldTo == GameProcessId) return;
+    MismatchToldTo = GameProcessId;
+    ShowMessage("游戏版本与脚本不符，无法读取游戏数据，脚本不会操作游戏！", 0, std::string(HintTitle));
+}
+
+void ForgetGameClient() {
+    GameProcessId = 0;
+    GameWindowHandle = 0;
+    GameMismatch = 0;
+    ++Serial;
+    WritePeriod(判断游戏, PollPeriod);
+}
+}  // namespace
+
+void FirstLookForGameClient() {
+    if (!ProcessExists(GameImageName)) {
+        ShowMessage("游戏未运行，请运行游戏！脚本会自动初始化！", 0, std::string(HintTitle));
+        WritePeriod(判断游戏, PollPeriod);
+        return;
+    }
+    // Running but still without its window: the user has nothing to do, so
+    // the look-out goes on without a word.
+    if (!TakeGameClientIfFound()) {
+        WritePeriod(判断游戏, PollPeriod);
+        return;
+    }
+    CheckClientBuild();
+}
+
+void GameClientPoll() {
+    if (!ProcessExists(GameImageName)) return;
+    bool firstClient = !FoundOnce;
+    if (!TakeGameClientIfFound()) return;
+    // Stopped before any box opens, so that no tick arrives while it is open.
+    WritePeriod(判断游戏, 0);
+    CheckClientBuild();
+    // A client found again after a loss is taken without a word: the user
+    // may be away, and the automation goes on by itself.
+    if (firstClient && GameMismatch == 0) ShowMessage("脚本初始化成功！", 0, std::string(HintTitle));
+}
+
+int32_t GameClientSerial() { return Serial; }
+
+bool KeepGameClient() {
+    if (GameProcessId == 0) return false;
+    if (WindowProcessId(GameWindowHandle) == static_cast<uint32_t>(GameProcessId)) return true;
+    ForgetGameClient();
+    return false;
+}
+
+bool GameInputAllowed() { return KeepGameClient() && GameMismatch == 0; }
+
+void ResetGameClientHistory(bool clientFound) {
+    Serial = 0;
+    FoundOnce = clientFound;
+    MismatchToldTo = 0;
+}

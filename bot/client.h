@@ -1,0 +1,25 @@
+// The game client's lifecycle as the automation sees it: looked for, checked
+// against the nine places, lost when it ends, found again when it is back.
+#pragma once
+#include <cstdint>
+
+// The first look, from the main window's set-up: tells the user when the
+// game is not running and keeps looking every second until it is found.
+void FirstLookForGameClient();
+// One tick of the one-second look-out.
+void GameClientPoll();
+
+// Counts the clients found so far: a step that began with another value
+// belongs to a client that is gone.
+int32_t GameClientSerial();
+// Forgets a client whose process ended or whose window is gone, and starts
+// looking again; true while a client is known. Cheap: no snapshot.
+bool KeepGameClient();
+// True when input may go to GameWindowHandle and writes to GameProcessId:
+// the window still belongs to that process and the process holds the nine
+// places. Every input and write of the automation asks first.
+bool GameInputAllowed();
+
+// For tests that play several runs in one process: back to the start of a
+// run, in which a client has or has not been found already.
+void ResetGameClientHistory(bool clientFound);

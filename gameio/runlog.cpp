@@ -1,0 +1,129 @@
+// The run log's writer. The program runs for hours with nobody at the
+// screen, and meanwhile a player may follow the log in a viewer, move it
+// away or delete it: so the file is opened for one line at a time, shared
+// with everyone, and whatever goes wrong costs that line and nothing else.
+#include "gameio/runlog.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+#include "gameio/services.h"
+
+const char* const LogFileName = "aobing.log";
+const char* const RotatedLogFileName = "aobing.log.1";
+
+namespace {
+const char Utf8Bom[] = "\xEF\xBB\xBF";
+
+// Set once the failure of a rotation has been written down, cleared when a
+// rotation succeeds or the file is found below the limit again: one error
+// line per failure episode, not one per line.
+bool RotationFailureLogged = false;
+
+std::string InProgramFolder(const char* name) {
+    std::string folder = CurrentDirectory();
+    // A folder too long to name is still the current one.
+    if (folder.empty()) return name;
+    if (folder.back() != '\\') folder += '\\';
+    return folder + name;
+}
+
+// -1 when the file is missing or cannot be looked at.
+int64_t FileSize(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -1;
+    return (static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// Appends in one write, so that a reader never sees half a line (except
+// when the disk fills up in the middle of it), and never past the hard cap.
+bool AppendToFile(const std::string& path, const std::string& line) {
+    // Append-only access: a second copy of the program writing to the same
+    // file cannot overwrite our lines, nor we its.
+    HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size = {};
+    bool written = GetFileSizeEx(file, &size) != FALSE;
+    const std::string bytes = written && size.QuadPart == 0 ? Utf8Bom + line : line;
+    if (written && size.QuadPart + static_cast<int64_t>(bytes.size()) > LogHardCap) written = false;
+    if (written) {
+        DWORD done = 0;
+        written = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr) &&
+                  done == bytes.size();
+    }
+    CloseHandle(file);
+    return written;
+}
+
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    return text;
+}
+}  // namespace
+
+std::string GbkToUtf8(const std::string& gbk) {
+    if (gbk.empty()) return {};
+    const int length = static_cast<int>(gbk.size());
+    int wideLength = MultiByteToWideChar(936, 0, gbk.data(), length, nullptr, 0);
+    std::wstring wide(wideLength > 0 ? wideLength : 0, L'\0');
+    if (wideLength > 0) wideLength = MultiByteToWideChar(936, 0, gbk.data(), length, &wide[0], wideLength);
+    int utf8Length = wideLength > 0 ? WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr,
+                                                          0, nullptr, nullptr)
+                                    : 0;
+    if (utf8Length <= 0) {
+        // Without the code page the ASCII part still reads, and the file
+        // stays valid UTF-8.
+        std::string ascii = gbk;
+        for (char& c : ascii)
+            if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+        return ascii;
+    }
+    std::string utf8(utf8Length, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, &utf8[0], utf8Length, nullptr, nullptr);
+    return utf8;
+}
+
+std::string FormatLogLine(const LogTime& time, const std::string& event, const std::string& fields,
+                          const std::string& words) {
+    char stamp[64];
+    snprintf(stamp, sizeof(stamp), "%04d-%02d-%02d %02d:%02d:%02d.%03d", time.year, time.month,
+             time.day, time.hour, time.minute, time.second, time.milliseconds);
+    std::string line = stamp;
+    line += ' ';
+    line += OneLine(event);
+    if (!fields.empty()) line += ' ' + OneLine(fields);
+    const std::string text = OneLine(GbkToUtf8(words));
+    if (!text.empty()) line += ' ' + text;
+    line += "\r\n";
+    return line;
+}
+
+void LogEvent(const std::string& event, const std::string& fields, const std::string& words) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    const LogTime time = {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond,
+                          now.wMilliseconds};
+    std::string bytes = FormatLogLine(time, event, fields, words);
+    const std::string path = InProgramFolder(LogFileName);
+    bool announcesFailure = false;
+    if (FileSize(path) >= LogRotationSize) {
+        if (MoveFileExA(path.c_str(), InProgramFolder(RotatedLogFileName).c_str(),
+                        MOVEFILE_REPLACE_EXISTING)) {
+            RotationFailureLogged = false;
+        } else if (!RotationFailureLogged) {
+            // A viewer holding either file without delete sharing blocks the
+            // rotation until it lets go. Until then the lines go on into the
+            // current file, up to the hard cap and then no further, and each
+            // line tries the rotation again.
+            bytes = FormatLogLine(time, "error", "what=log-rotation", "") + bytes;
+            announcesFailure = true;
+        }
+    } else {
+        RotationFailureLogged = false;
+    }
+    if (AppendToFile(path, bytes) && announcesFailure) RotationFailureLogged = true;
+}

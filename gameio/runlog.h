@@ -1,0 +1,31 @@
+// The run log: what the program did while nobody watched, one line per event
+// in aobing.log beside the program.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Appends one line to aobing.log in the current directory (the program's own).
+// event: fixed lower-case ASCII word; fields: "key=value key=value" (ASCII);
+// words: optional GBK text for the reader, written as UTF-8 after the fields.
+// A line that cannot be written is dropped; nothing is reported or thrown.
+void LogEvent(const std::string& event, const std::string& fields = "", const std::string& words = "");
+
+extern const char* const LogFileName;         // "aobing.log"
+extern const char* const RotatedLogFileName;  // "aobing.log.1"
+// Once the file has reached this size, the next line starts a new file and
+// the old one becomes the rotated file.
+const int64_t LogRotationSize = 1048576;
+// While the rotation keeps failing, the file grows no further than this.
+const int64_t LogHardCap = 2 * LogRotationSize;
+
+struct LogTime {
+    int32_t year, month, day, hour, minute, second, milliseconds;
+};
+
+// "YYYY-MM-DD HH:MM:SS.mmm event fields words" and CR LF: the bytes of one
+// line, without touching any file. Line breaks and other control characters
+// inside fields or words become spaces, so that an event stays on one line.
+std::string FormatLogLine(const LogTime& time, const std::string& event, const std::string& fields,
+                          const std::string& words);
+// GBK text as UTF-8.
+std::string GbkToUtf8(const std::string& gbk);

@@ -263,6 +263,7 @@ LRESULT CALLBACK MainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
             MainWindowClosing = 1;
             AbandonWaits();
             KillAllTimers();
+            if (EventsEnabled) AutomationExits();
             if (EventsEnabled) SkinCleanUp();
             ForgetMainWindow();
             QuitWhenNoWindowRemains();

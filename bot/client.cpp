@@ -4,12 +4,15 @@
 // a time and drops it the moment its window is gone.
 #include "bot/client.h"
 
+#include <cstdio>
 #include <string>
 
 #include "app/state.h"
 #include "app/windowlayer.h"
 #include "bot/gamestate.h"
+#include "bot/summary.h"
 #include "gameio/discovery.h"
+#include "gameio/runlog.h"
 #include "gameio/services.h"
 
 namespace {
@@ -34,6 +37,10 @@ bool TakeGameClientIfFound() {
     GameMismatch = 0;
     FoundOnce = true;
     ++Serial;
+    char fields[64];
+    std::snprintf(fields, sizeof fields, "pid=%u window=%08X", static_cast<unsigned>(processId),
+                  static_cast<unsigned>(window));
+    LogEvent("game-found", fields);
     return true;
 }
 
@@ -41,12 +48,16 @@ bool TakeGameClientIfFound() {
 // may act on this client.
 void CheckClientBuild() {
     GameMismatch = AllPlacesReadable() ? 0 : 1;
-    if (GameMismatch == 0 || MismatchToldTo == GameProcessId) return;
+    if (GameMismatch == 0) return;
+    LogEvent("game-mismatch", "pid=" + std::to_string(GameProcessId));
+    if (MismatchToldTo == GameProcessId) return;
     MismatchToldTo = GameProcessId;
     ShowMessage("游戏版本与脚本不符，无法读取游戏数据，脚本不会操作游戏！", 0, std::string(HintTitle));
 }
 
 void ForgetGameClient() {
+    LogEvent("game-lost", "pid=" + std::to_string(GameProcessId));
+    CountFor(Tally::Losses);
     GameProcessId = 0;
     GameWindowHandle = 0;
     GameMismatch = 0;

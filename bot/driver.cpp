@@ -6,10 +6,13 @@
 #include "bot/input.h"
 #include "bot/lobby.h"
 #include "bot/match.h"
-#include "gameio/services.h"
+#include "bot/summary.h"
+#include "gameio/runlog.h"
 
 void StartStop() {
     if (IsChecked(启动1)) {
+        LogEvent("start");
+        SummaryStarts();
         WritePeriod(固定30秒, 30000);
         PlainPause(2000);
         // The lobby step tests the lobby itself, after its lobby wait.
@@ -19,6 +22,9 @@ void StartStop() {
         // wait is left to finish: it may stand between two clicks of a pick.
         WritePeriod(固定30秒, 0);
         WritePeriod(自动扔R, 0);
+        LogEvent("stop");
+        SummaryStops();
+        LogEvent("summary", SummaryFields());
     }
 }
 
@@ -39,3 +45,9 @@ void ThirtySecondTick() {
 void DSkillCooldownTick() { DSkillReady = 1; }
 
 void PickButtonClicked() { PickStep(); }
+
+void AutomationExits() {
+    LogEvent("exit");
+    SummaryStops();
+    LogEvent("summary", SummaryFields());
+}

@@ -1,47 +1,69 @@
 #include "bot/input.h"
 
 #include "bot/client.h"
+#include "gameio/runlog.h"
 #include "gameio/services.h"
 
-void PressKey(int32_t virtualKey) {
-    if (GameInputAllowed()) PostKey(GameWindowHandle, virtualKey);
+bool PressKey(int32_t virtualKey) {
+    if (!GameInputAllowed()) return false;
+    PostKey(GameWindowHandle, virtualKey);
+    return true;
 }
 
-void LeftClickAt(int32_t x, int32_t y) {
-    if (GameInputAllowed()) PostMouse(GameWindowHandle, x, y);
+bool LeftClickAt(int32_t x, int32_t y) {
+    if (!GameInputAllowed()) return false;
+    PostMouse(GameWindowHandle, x, y);
+    return true;
 }
 
-void LeftDoubleClickAt(int32_t x, int32_t y) {
-    if (GameInputAllowed()) PostMouse(GameWindowHandle, x, y, MouseButton::Left, MouseAction::DoubleClick);
+bool LeftDoubleClickAt(int32_t x, int32_t y) {
+    if (!GameInputAllowed()) return false;
+    PostMouse(GameWindowHandle, x, y, MouseButton::Left, MouseAction::DoubleClick);
+    return true;
 }
 
-void RightClickAt(int32_t x, int32_t y) {
-    if (GameInputAllowed()) PostMouse(GameWindowHandle, x, y, MouseButton::Right);
+bool RightClickAt(int32_t x, int32_t y) {
+    if (!GameInputAllowed()) return false;
+    PostMouse(GameWindowHandle, x, y, MouseButton::Right);
+    return true;
 }
 
-void WriteToGame(GamePlace place, int32_t value) {
-    if (GameInputAllowed()) WritePlace(place, value);
+namespace {
+// A client that holds the places but refuses a write has changed under us.
+bool Written(GamePlace place, int32_t result) {
+    if (result == 0) LogEvent("error", std::string("what=write place=") + PlaceName(place));
+    return result != 0;
+}
+}  // namespace
+
+bool WriteToGame(GamePlace place, int32_t value) {
+    return GameInputAllowed() && Written(place, WritePlace(place, value));
 }
 
-void WriteTextToGame(GamePlace place, const std::string& text) {
-    if (GameInputAllowed()) WritePlaceText(place, text);
+bool WriteTextToGame(GamePlace place, const std::string& text) {
+    return GameInputAllowed() && Written(place, WritePlaceText(place, text));
 }
 
-void GlideCursorTo(int32_t x, int32_t y) {
-    if (GameInputAllowed()) StepCursorTo(GameWindowHandle, x, y);
+bool GlideCursorTo(int32_t x, int32_t y) {
+    if (!GameInputAllowed()) return false;
+    StepCursorTo(GameWindowHandle, x, y);
+    return true;
 }
 
-void SetCursorAt(int32_t x, int32_t y) {
-    if (GameInputAllowed()) SetCursorToClient(GameWindowHandle, x, y);
+bool SetCursorAt(int32_t x, int32_t y) {
+    if (!GameInputAllowed()) return false;
+    SetCursorToClient(GameWindowHandle, x, y);
+    return true;
 }
 
-void InjectedDoubleClick(MouseButton button, int32_t client) {
-    if (!GameInputAllowed()) return;
+bool InjectedDoubleClick(MouseButton button, int32_t client) {
+    if (!GameInputAllowed()) return false;
     // Each click leaves the button up, so stopping between them is safe.
     ClickMouse(button, MouseAction::Click);
     TimedWait(static_cast<int32_t>(DoubleClickTime()), WaitUnit::Milliseconds);
-    if (StepCutShort(client) || !GameInputAllowed()) return;
+    if (StepCutShort(client) || !GameInputAllowed()) return false;
     ClickMouse(button, MouseAction::Click);
+    return true;
 }
 
 int32_t NumberInBox(Control control) { return TextToInt(ReadText(control)); }

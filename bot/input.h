@@ -23,20 +23,21 @@ const int32_t KeyR = 0x52;
 const int32_t KeyS = 0x53;
 const int32_t KeyF1 = 0x70;
 
-void PressKey(int32_t virtualKey);
-void LeftClickAt(int32_t x, int32_t y);
-void LeftDoubleClickAt(int32_t x, int32_t y);
-void RightClickAt(int32_t x, int32_t y);
-void WriteToGame(GamePlace place, int32_t value);
-void WriteTextToGame(GamePlace place, const std::string& text);
+// Each says whether it was sent; a write also whether the client took it.
+bool PressKey(int32_t virtualKey);
+bool LeftClickAt(int32_t x, int32_t y);
+bool LeftDoubleClickAt(int32_t x, int32_t y);
+bool RightClickAt(int32_t x, int32_t y);
+bool WriteToGame(GamePlace place, int32_t value);
+bool WriteTextToGame(GamePlace place, const std::string& text);
 
 // The force mode's real input: the cursor glides and is set over the game
 // window, and the button is pressed wherever the cursor stands.
-void GlideCursorTo(int32_t x, int32_t y);
-void SetCursorAt(int32_t x, int32_t y);
+bool GlideCursorTo(int32_t x, int32_t y);
+bool SetCursorAt(int32_t x, int32_t y);
 // Two clicks with the system's double-click gap; the second one is not sent
 // once the client the step began with is gone.
-void InjectedDoubleClick(MouseButton button, int32_t client);
+bool InjectedDoubleClick(MouseButton button, int32_t client);
 
 // Keeps the window responsive; timer ticks and clicks run nested inside.
 inline void WaitSeconds(int32_t seconds) { TimedWait(seconds, WaitUnit::Seconds); }

@@ -5,6 +5,8 @@
 #include "bot/gamestate.h"
 #include "bot/input.h"
 #include "bot/match.h"
+#include "bot/summary.h"
+#include "gameio/runlog.h"
 #include "gameio/services.h"
 
 namespace {
@@ -12,6 +14,8 @@ const int32_t PickPointX = 745;
 const int32_t PickPointY = 418;
 
 int32_t WantedHero() { return IsChecked(单选框1) ? HeroUltraman : HeroIceGirl; }
+
+std::string HeroField(int32_t hero) { return "hero=" + std::to_string(hero); }
 
 // The 自动扔R period for N seconds in 编辑框3, formed in floating point. A
 // value out of range becomes the integer-indefinite value, as the processor's
@@ -30,21 +34,21 @@ void LobbyStep() {
     if (StepCutShort(client)) return;
     if (ReadPlace(GamePlace::LobbyFlag) != 1) return;
     if (ReadPlace(GamePlace::LobbyBlockFlag) == 1) return;
-    LeftDoubleClickAt(543, 51);
+    bool sent = LeftDoubleClickAt(543, 51);
     PlainPause(100);
     WriteToGame(GamePlace::LobbyOption, 1);
     PlainPause(100);
     // The client may put the option back; a second write settles it.
     if (ReadPlace(GamePlace::LobbyOption) != 1) WriteToGame(GamePlace::LobbyOption, 1);
     PlainPause(100);
-    LeftDoubleClickAt(931, 420);
+    if (LeftDoubleClickAt(931, 420) && sent) LogEvent("lobby");
     WaitSeconds(NumberInBox(编辑框2));
     if (StepCutShort(client)) return;
     PickStep();
 }
 
 void ExclusiveTrialStep() {
-    LeftClickAt(907, 95);
+    bool sent = LeftClickAt(907, 95);
     PlainPause(10);
     LeftClickAt(344, 93);
     PlainPause(10);
@@ -61,7 +65,7 @@ void ExclusiveTrialStep() {
     PlainPause(10);
     RightClickAt(92, 210);
     PlainPause(10);
-    PressKey(KeyEsc);
+    if (PressKey(KeyEsc) && sent) LogEvent("trial");
 }
 
 void PickStep() {
@@ -72,11 +76,9 @@ void PickStep() {
         WaitSeconds(3);
         if (StepCutShort(client)) return;
     }
-    if (IsChecked(单选框1)) {
-        LeftDoubleClickAt(817, 265);
-    } else {
-        LeftDoubleClickAt(670, 198);
-    }
+    int32_t hero = WantedHero();
+    bool clicked = hero == HeroUltraman ? LeftDoubleClickAt(817, 265) : LeftDoubleClickAt(670, 198);
+    if (clicked) LogEvent("pick", HeroField(hero));
     PlainPause(50);
     LeftDoubleClickAt(PickPointX, PickPointY);
     WaitSeconds(10);
@@ -86,9 +88,9 @@ void PickStep() {
         return;
     }
     if (ReadPlace(GamePlace::PickConfirmFlag) == 1) {
-        LeftClickAt(426, 429);
+        bool first = LeftClickAt(426, 429);
         PlainPause(10);
-        LeftClickAt(749, 409);
+        if (LeftClickAt(749, 409) && first) LogEvent("pick-confirm");
     } else {
         RandomPick();
         PlainPause(100);
@@ -99,7 +101,7 @@ void PickStep() {
 void RandomPick() {
     struct { int32_t x, y; } const points[] = {{237, 334}, {241, 204}, {385, 195}};
     int32_t r = RandomInt(0, 2);
-    LeftDoubleClickAt(points[r].x, points[r].y);
+    if (LeftDoubleClickAt(points[r].x, points[r].y)) LogEvent("pick-random", "point=" + std::to_string(r));
     PlainPause(50);
     LeftDoubleClickAt(PickPointX, PickPointY);
 }
@@ -110,15 +112,20 @@ void MatchEntryCheck() {
     if (ReadPlace(GamePlace::InMatchFlag) != 1) return;
     int32_t loaded = ReadPlace(GamePlace::PickedHeroId);
     if (loaded == WantedHero()) {
+        LogEvent("match", HeroField(loaded));
+        CountFor(Tally::Matches);
         UltimateRoutine();
         if (StepCutShort(client)) return;
         WritePeriod(自动扔R, UltimatePeriod(NumberInBox(编辑框3)));
         return;
     }
-    PressKey(KeyEsc);
+    bool sent = PressKey(KeyEsc);
     PlainPause(50);
     LeftDoubleClickAt(509, 385);
     PlainPause(50);
-    PressKey(KeyEnter);
+    if (PressKey(KeyEnter) && sent) {
+        LogEvent("wrong-hero", HeroField(loaded));
+        CountFor(Tally::WrongHeroes);
+    }
     WritePeriod(自动扔R, 0);
 }

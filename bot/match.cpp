@@ -5,6 +5,8 @@
 
 #include "bot/gamestate.h"
 #include "bot/input.h"
+#include "bot/summary.h"
+#include "gameio/runlog.h"
 #include "gameio/services.h"
 
 namespace {
@@ -29,8 +31,9 @@ void UltimateRoutine() {
     PressKey(KeyB);
     WaitSeconds(8);
     if (AbandonRoutine(client)) return;
+    bool withD = false;
     if (DSkillReady == 1) {
-        PressKey(KeyD);
+        withD = PressKey(KeyD);
         // Only the first write starts the timer; later ones keep its phase.
         WritePeriod(D技能CD, DCooldownMilliseconds);
         DSkillReady = 0;
@@ -41,10 +44,14 @@ void UltimateRoutine() {
     // R is cast at the cursor (smart casting), so the real cursor goes there.
     GlideCursorTo(512, 349);
     PlainPause(50);
-    PressKey(KeyR);
+    bool cast = PressKey(KeyR);
     PlainPause(100);
     PressKey(KeyF1);
     RoutineBusy = 0;
+    if (cast) {
+        LogEvent("ultimate", withD ? "d=1" : "d=0");
+        CountFor(Tally::Ultimates);
+    }
 }
 
 void AutoUltimateTick() {
@@ -60,6 +67,9 @@ void MovementRoutine() {
     PressKey(KeyB);
     WaitSeconds(8);
     if (StepCutShort(client)) return;
+    int32_t x = r == 1 ? 850 : 1006;
+    int32_t y = r == 1 ? 476 : 627;
+    bool sent = false;
     if (force) {
         // The glide leaves the cursor where the last single step landed;
         // setting it afterwards makes the point exact.
@@ -67,15 +77,17 @@ void MovementRoutine() {
         SetCursorAt(850, 476);
         PlainPause(10);
         if (r == 1) {
-            InjectedDoubleClick(MouseButton::Right, client);
+            sent = InjectedDoubleClick(MouseButton::Right, client);
             if (StepCutShort(client)) return;
         } else {
-            RightClickAt(1006, 627);
+            sent = RightClickAt(x, y);
         }
-    } else if (r == 1) {
-        RightClickAt(850, 476);
     } else {
-        RightClickAt(1006, 627);
+        sent = RightClickAt(x, y);
+    }
+    if (sent) {
+        LogEvent("move", std::string(force ? "mode=force" : "mode=post") + " point=" + std::to_string(x) + "," +
+                             std::to_string(y));
     }
     WaitSeconds(5);
     if (StepCutShort(client)) return;
@@ -84,5 +96,8 @@ void MovementRoutine() {
 
 void ReviveCheck() {
     if (!IsChecked(重生技能)) return;
-    if (ReadPlace(GamePlace::HeroLifeValue) == 0) PressKey(KeyF);
+    if (ReadPlace(GamePlace::HeroLifeValue) == 0 && PressKey(KeyF)) {
+        LogEvent("revive");
+        CountFor(Tally::Revives);
+    }
 }

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "gameio/runlog.h"
+
 namespace {
 // Set once the main window is going away; never cleared.
 bool Abandoned = false;
@@ -36,8 +38,15 @@ void TimedWait(int32_t count, WaitUnit unit) {
     LARGE_INTEGER due;
     due.QuadPart = WaitDueTime(count, unit);
     HANDLE timer = CreateWaitableTimerA(nullptr, FALSE, nullptr);
-    if (!timer) return;
-    if (SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE)) {
+    if (!timer) {
+        LogEvent("error", "what=wait-timer");
+        return;
+    }
+    // A wait that cannot be timed returns at once: the step goes on early
+    // rather than hang, and the log says why its timing was off.
+    if (!SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE)) {
+        LogEvent("error", "what=wait-timer");
+    } else {
         for (;;) {
             DWORD woken = MsgWaitForMultipleObjects(1, &timer, FALSE, INFINITE, WakeMask);
             // WAIT_FAILED would fail again at once: give up rather than spin.

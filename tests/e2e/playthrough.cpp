@@ -29,13 +29,6 @@ BOOL CALLBACK MatchControl(HWND child, LPARAM parameter) {
     return TRUE;
 }
 
-// Controls are found as a person finds them: by kind and place.
-HWND FindControl(HWND mainWindow, const char* className, int left, int top) {
-    ControlSpot spot = {className, left, top, nullptr};
-    EnumChildWindows(mainWindow, MatchControl, reinterpret_cast<LPARAM>(&spot));
-    return spot.found;
-}
-
 void TypeText(HWND edit, const std::string& text) {
     SendMessageA(edit, EM_SETSEL, 0, -1);
     SendMessageA(edit, WM_CLEAR, 0, 0);
@@ -48,6 +41,12 @@ std::string Seconds(DWORD from, DWORD tick) {
     return text;
 }
 }  // namespace
+
+HWND FindControl(HWND mainWindow, const char* className, int left, int top) {
+    ControlSpot spot = {className, left, top, nullptr};
+    EnumChildWindows(mainWindow, MatchControl, reinterpret_cast<LPARAM>(&spot));
+    return spot.found;
+}
 
 void Note(Playthrough& run, const std::string& what) {
     run.notes.push_back(std::to_string(GetTickCount()) + " " + what);

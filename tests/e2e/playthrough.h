@@ -45,3 +45,6 @@ void EndPlaythrough(Playthrough& run);
 // the moment the start box was checked.
 std::string PlaythroughSummary(const Playthrough& run);
 void Note(Playthrough& run, const std::string& what);
+// A control of the main window found as a person finds it: by its kind
+// (window class) and its place in the window's client area.
+HWND FindControl(HWND mainWindow, const char* className, int left, int top);

@@ -35,8 +35,9 @@ BOOL CALLBACK MatchStartWindow(HWND window, LPARAM parameter) {
     return FALSE;
 }
 
-// Samples the start window's alpha as fast as possible until the main window
-// is shown; every change is one sample.
+// Samples the start window's alpha as fast as possible until the main
+// window's set-up shows its first box (or, were the set-up to come late, the
+// main window shows); every change is one sample.
 std::vector<AlphaSample> SampleSplash(DWORD processId, DWORD* mainShownAt) {
     std::vector<AlphaSample> samples;
     HWND start = nullptr;
@@ -56,13 +57,35 @@ std::vector<AlphaSample> SampleSplash(DWORD processId, DWORD* mainShownAt) {
         HWND main = FindWindowA(nullptr, MainWindowTitle);
         DWORD owner = 0;
         if (main) GetWindowThreadProcessId(main, &owner);
-        if (owner == processId && IsWindowVisible(main)) {
+        if ((owner == processId && IsWindowVisible(main)) || FindMessageBox(processId, 0)) {
             *mainShownAt = GetTickCount();
             break;
         }
         Sleep(1);
     }
     return samples;
+}
+
+struct BoxCount {
+    DWORD processId;
+    int count;
+};
+
+BOOL CALLBACK CountBox(HWND window, LPARAM parameter) {
+    auto* boxes = reinterpret_cast<BoxCount*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char className[16] = {};
+    GetClassNameA(window, className, sizeof(className));
+    if (owner == boxes->processId && IsWindowVisible(window) && lstrcmpA(className, "#32770") == 0) ++boxes->count;
+    return TRUE;
+}
+
+// Message boxes of the process on screen now.
+int CountBoxes(DWORD processId) {
+    BoxCount boxes = {processId, 0};
+    EnumWindows(CountBox, reinterpret_cast<LPARAM>(&boxes));
+    return boxes.count;
 }
 
 // The game is running with its window when the program starts: the splash
@@ -78,7 +101,7 @@ TEST(ShellRun, GameRunningAtStartSplashNoticeOnlyAndFilesAfterwards) {
 
     DWORD mainShownAt = 0;
     std::vector<AlphaSample> samples = SampleSplash(copy.proc.processId, &mainShownAt);
-    ASSERT_NE(mainShownAt, 0u) << "main window never shown";
+    ASSERT_NE(mainShownAt, 0u) << "the main window's set-up never came";
     ASSERT_GE(samples.size(), 20u);
     size_t top = 0;
     while (top < samples.size() && samples[top].alpha != 255) ++top;
@@ -105,6 +128,10 @@ TEST(ShellRun, GameRunningAtStartSplashNoticeOnlyAndFilesAfterwards) {
 
     HWND box = FindMessageBox(copy.proc.processId, 20000);
     ASSERT_NE(box, nullptr);
+    // The set-up runs before the main window shows: nobody can start the
+    // automation before the notice has been read and the game looked for.
+    HWND early = FindWindowA(nullptr, MainWindowTitle);
+    EXPECT_FALSE(early && IsWindowVisible(early)) << "the main window shows before its notice";
     EXPECT_EQ(MessageBoxTitle(box), "注意事项");
     EXPECT_EQ(MessageBoxText(box), StartupNoticeText());
     // The box opens with the skin attached, so it is drawn in it too.
@@ -171,6 +198,10 @@ TEST(ShellRun, GameStartedLaterIsFoundOnceItsWindowShows) {
     EXPECT_EQ(MessageBoxText(box), FoundText);
     EXPECT_LE(boxAt - visibleAt, 3000u) << "the poll looks every second";
     printf("found %lu ms after the client's window showed\n", boxAt - visibleAt);
+    // Held open while poll ticks would come: the poll must have stopped
+    // before the box opened, or it would open another one over it.
+    Sleep(3500);
+    EXPECT_EQ(CountBoxes(pid), 1);
     Answer(box);
     EXPECT_TRUE(NoBoxFor(pid, 2500)) << "the success message shows once";
     EXPECT_EQ(CloseMainWindow(copy), 0u);

@@ -9,11 +9,13 @@
 #include "app/windowlayer.h"
 #include "bot/client.h"
 #include "bot/driver.h"
+#include "bot/summary.h"
 #include "bot/match.h"
 #include "gameio/discovery.h"
 #include "gameio/keyboard.h"
 #include "gameio/memory.h"
 #include "gameio/mouse.h"
+#include "gameio/runlog.h"
 #include "gameio/services.h"
 #include "gameio/waits.h"
 #include "sim.h"
@@ -46,6 +48,7 @@ bool WindowGone = false;
 size_t ReadsAtClose = 0;
 std::vector<Entry> Log;
 std::vector<Read> ReadLog;
+std::vector<Entry> RunLog;
 Timer Timers[ControlCount];
 ControlState Controls[ControlCount];
 std::vector<Pending> UserActions;
@@ -327,6 +330,9 @@ void Reset() {
     WindowGone = false;
     Log.clear();
     ReadLog.clear();
+    RunLog.clear();
+    SummaryStarts();
+    SummaryStops();
     for (Timer& t : Timers) t = Timer{};
     for (ControlState& c : Controls) c = ControlState{};
     for (Control c : {单选框1, 选择框1, 选择框2, 选择框3, 选择框4, 选择框6, 重生技能}) Controls[c].checked = true;
@@ -470,6 +476,14 @@ void GiveWindowAt(int64_t time, int32_t window, int32_t process) {
 }
 
 void SetPlacesReadable(bool readable) { PlacesReadable = readable; }
+
+const std::vector<Entry>& LogLines() { return RunLog; }
+
+std::vector<std::string> LogEvents() {
+    std::vector<std::string> events;
+    for (const Entry& e : RunLog) events.push_back(e.what.substr(0, e.what.find(' ')));
+    return events;
+}
 int32_t ClientProcess() { CatchUp(); return ClientPid; }
 int32_t ClientWindow() { CatchUp(); return ClientWindowId; }
 int32_t CursorX() { return CursorCX; }
@@ -616,6 +630,17 @@ void TimedWait(int32_t count, WaitUnit unit) {
 
 void PlainPause(int32_t milliseconds) {
     if (milliseconds > 0) Clock += milliseconds;
+}
+
+uint32_t TickCount() { return static_cast<uint32_t>(Clock); }
+
+// --- gameio/runlog.h --------------------------------------------------------
+
+void LogEvent(const std::string& event, const std::string& fields, const std::string& words) {
+    std::string line = event;
+    if (!fields.empty()) line += " " + fields;
+    if (!words.empty()) line += " " + words;
+    RunLog.push_back({Clock, line});
 }
 
 // --- app/windowlayer.h ----------------------------------------------------------

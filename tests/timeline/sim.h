@@ -108,6 +108,11 @@ void GiveWindowAt(int64_t time, int32_t window, int32_t process);
 void SetPlacesReadable(bool readable);
 int32_t ClientProcess();
 int32_t ClientWindow();
+
+// Lines of the run log, "<event>" or "<event> <fields>", with their time.
+const std::vector<Entry>& LogLines();
+// The events alone, in order.
+std::vector<std::string> LogEvents();
 // The cursor, in client coordinates of the game window.
 int32_t CursorX();
 int32_t CursorY();

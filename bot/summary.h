@@ -1,0 +1,15 @@
+// What a long unattended run adds up to, for the summary line of the run
+// log at every stop and at exit, counted from the last start.
+#pragma once
+#include <cstdint>
+#include <string>
+
+enum class Tally : int32_t { Matches, WrongHeroes, Ultimates, Revives, Losses, Count };
+
+void CountFor(Tally tally);
+// Counters back to zero and the running time from now.
+void SummaryStarts();
+// The running time stands still until the next start.
+void SummaryStops();
+// "matches=N wrong=N ultimates=N revives=N lost=N running=HH:MM:SS"
+std::string SummaryFields();

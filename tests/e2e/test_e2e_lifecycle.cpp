@@ -1,0 +1,204 @@
+// The client comes and goes under the running program, in real time: input
+// reaches the client and nothing else, a restarted client is played, and the
+// start box cannot be used before the set-up has looked for the game.
+#include <gtest/gtest.h>
+
+#include "app/windowlayer.h"
+#include "e2e/playthrough.h"
+#include "gameio/mouse.h"
+#include "support/dialogs.h"
+#include "support/trace.h"
+
+namespace {
+const char* const NotRunningText = "游戏未运行，请运行游戏！脚本会自动初始化！";
+
+HWND MakeWindow(const char* className, const char* title, HWND parent) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = className;
+    RegisterClassA(&wc);
+    return CreateWindowExA(0, className, title, parent ? WS_CHILD : WS_POPUP, 0, 0, 100, 100, parent,
+                           nullptr, nullptr, nullptr);
+}
+
+// Mouse messages waiting in this thread's queue for one of the windows.
+int TakeMouseMessages(const std::vector<HWND>& windows) {
+    int count = 0;
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        bool mouse = (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) || m.message == WM_CONTEXTMENU;
+        for (HWND w : windows)
+            if (mouse && m.hwnd == w) ++count;
+    }
+    return count;
+}
+
+// Presses OK and waits until the box has gone, so that the next look does
+// not find it again.
+void Answer(HWND box) {
+    DismissMessageBox(box);
+    for (int i = 0; i < 200 && IsWindow(box) && IsWindowVisible(box); ++i) Sleep(25);
+}
+
+// Whatever a failed assertion leaves running is ended, so that no stray
+// process outlives the test and holds ctest's output pipe open.
+struct Program {
+    std::string dir;
+    RunningProcess proc;
+    ~Program() {
+        if (proc.process) KillProgram(proc);
+    }
+};
+
+struct SimGuard {
+    GameSim& sim;
+    ~SimGuard() { StopGameSim(sim); }
+};
+
+Program StartProgramIn(const std::string& name) {
+    Program p;
+    p.dir = MakeScratchDir(name);
+    p.proc = StartProgram(CopyProgramTo(p.dir), "", p.dir);
+    return p;
+}
+
+DWORD CloseAndWait(Program& p, HWND main) {
+    if (main) PostMessageA(main, WM_CLOSE, 0, 0);
+    DWORD code = WaitForExit(p.proc, 15000);
+    if (code == STILL_ACTIVE) KillProgram(p.proc);
+    else CloseProgram(p.proc);
+    p.proc.process = nullptr;
+    return code;
+}
+
+bool IsMouseInput(const TraceRecord& r) {
+    return r.message >= WM_MOUSEFIRST && r.message <= WM_MOUSELAST && r.message != WM_MOUSEMOVE;
+}
+}  // namespace
+
+// No game at all: the pick button, and the start box with the trial on, send
+// nothing to the desktop's icon list, which window 0 means to the mouse
+// layer. The shell's tree is a stand-in made here, so that its queue can be
+// read.
+TEST(EndToEndLifecycle, NoGameSendsNothingToTheDesktop) {
+    if (FindWindowA("Progman", "Program Manager"))
+        GTEST_SKIP() << "a real desktop shell runs here; its icon list belongs to another process";
+    HWND shell = MakeWindow("Progman", "Program Manager", nullptr);
+    HWND view = MakeWindow("SHELLDLL_DefView", nullptr, shell);
+    HWND list = MakeWindow("SysListView32", "FolderView", view);
+    ASSERT_TRUE(shell && view && list);
+    TakeMouseMessages({shell, view, list});
+
+    Program program = StartProgramIn("no-game");
+    ASSERT_NE(program.proc.process, nullptr);
+    std::string title;
+    HWND box = nullptr;
+    WaitForMessageBox(program.proc.processId, 60000, &title, &box);
+    ASSERT_NE(box, nullptr) << "no start-up notice";
+    Answer(box);
+    EXPECT_EQ(WaitForMessageBox(program.proc.processId, 10000, &title, &box), NotRunningText);
+    ASSERT_NE(box, nullptr);
+    Answer(box);
+    HWND main = WaitForWindow(program.proc.processId, MainWindowTitle, 10000);
+    ASSERT_NE(main, nullptr);
+    HWND trial = FindControl(main, "Button", 13, 271);
+    HWND pickButton = FindControl(main, "Button", 9, 112);
+    HWND start = FindControl(main, "Button", 30, 40);
+    ASSERT_TRUE(trial && pickButton && start);
+    SendMessageA(trial, BM_CLICK, 0, 0);
+    ASSERT_EQ(SendMessageA(trial, BM_GETCHECK, 0, 0), BST_CHECKED);
+    PostMessageA(pickButton, BM_CLICK, 0, 0);
+    PostMessageA(start, BM_CLICK, 0, 0);
+    // The trial's clicks come 2 s after the start box, the pick's after its
+    // 3 s wait; the lobby step ends after its 5 s wait.
+    Sleep(12000);
+    EXPECT_EQ(TakeMouseMessages({shell, view, list}), 0);
+    EXPECT_EQ(CloseAndWait(program, main), 0u);
+
+    // The stand-in is where window 0 leads, so the count above means something.
+    PostMouse(0, 10, 20, MouseButton::Left, MouseAction::DoubleClick);
+    EXPECT_EQ(TakeMouseMessages({list}), 4);
+    DestroyWindow(shell);
+}
+
+// The client crashes during a match and a new one starts: the program drops
+// the old one, finds the new one by itself and, with the start box still
+// checked, plays it from its lobby at the next 30-second tick.
+TEST(EndToEndLifecycle, RestartedClientIsPlayedFromItsLobby) {
+    Playthrough run;
+    struct RunGuard {
+        Playthrough& run;
+        ~RunGuard() { EndPlaythrough(run); }
+    } runGuard{run};
+    PlaythroughOptions options;
+    options.simArgs = "--load-ms=1000 --match-ms=600000";
+    ASSERT_TRUE(StartPlaythrough(run, options)) << PlaythroughSummary(run);
+    ASSERT_TRUE(AwaitGameEvent(run, "state match", 40000)) << PlaythroughSummary(run);
+    KillProgram(run.sim.proc);
+    Note(run, "the client crashed");
+    Sleep(3000);
+    GameSim second = StartGameSim("--load-ms=1000");
+    SimGuard secondGuard{second};
+    ASSERT_NE(second.window, nullptr);
+    DWORD shown = GetTickCount();
+    Note(run, "a new client showed its window");
+    // Lost at the latest at the next tick, found within a second, played at
+    // the tick after that.
+    bool picked = WaitForEvent(second.tracePath, "state pick", 75000);
+    EXPECT_TRUE(picked) << "the new client was never played\n" << PlaythroughSummary(run);
+    Trace trace = ReadTrace(second.tracePath);
+    if (picked) {
+        std::printf("new client: lobby clicks %lu ms after its window showed\n",
+                    static_cast<unsigned long>(EventTick(trace, "state pick") - shown));
+        std::vector<TraceRecord> clicks;
+        for (const auto& r : RecordsOf(trace, "main"))
+            if (IsMouseInput(r)) clicks.push_back(r);
+        ASSERT_GE(clicks.size(), 6u);
+        // The lobby's two double clicks come first.
+        EXPECT_EQ(clicks[0].lParam, (51u << 16) | 543u);
+        EXPECT_EQ(clicks[3].lParam, (420u << 16) | 931u);
+    }
+    EXPECT_EQ(CloseProgramWindow(run, 15000), 0u);
+}
+
+// A person clicks the start box the moment the main window shows. The
+// window shows only after the notice has been answered and the game looked
+// for, so the click starts a cycle at once rather than at the first tick.
+TEST(EndToEndLifecycle, StartClickedTheMomentTheWindowShowsPlaysAtOnce) {
+    GameSim sim = StartGameSim("--load-ms=1000");
+    SimGuard simGuard{sim};
+    ASSERT_NE(sim.window, nullptr);
+    Program program = StartProgramIn("click-at-once");
+    ASSERT_NE(program.proc.process, nullptr);
+    DWORD answeredAt = 0, clickedAt = 0, begin = GetTickCount();
+    bool windowBeforeNotice = false;
+    HWND main = nullptr;
+    while ((!answeredAt || !clickedAt) && GetTickCount() - begin < 60000) {
+        if (!answeredAt) {
+            HWND box = FindMessageBox(program.proc.processId, 0);
+            if (box) {
+                Answer(box);
+                answeredAt = GetTickCount();
+            }
+        }
+        if (!clickedAt && (main = WaitForWindow(program.proc.processId, MainWindowTitle, 0))) {
+            HWND start = FindControl(main, "Button", 30, 40);
+            if (start) {
+                windowBeforeNotice = answeredAt == 0;
+                PostMessageA(start, BM_CLICK, 0, 0);
+                clickedAt = GetTickCount();
+            }
+        }
+        Sleep(5);
+    }
+    ASSERT_NE(answeredAt, 0u) << "no notice";
+    ASSERT_NE(clickedAt, 0u) << "no main window";
+    EXPECT_FALSE(windowBeforeNotice) << "the main window was usable before its notice";
+    // 2 s frozen and the 5 s lobby wait; the first tick would come at 30 s.
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "state pick", 25000)) << "not played before the first tick";
+    Trace trace = ReadTrace(sim.tracePath);
+    DWORD after = EventTick(trace, "state pick") - clickedAt;
+    std::printf("lobby clicks %lu ms after the click\n", static_cast<unsigned long>(after));
+    EXPECT_LT(after, 20000u);
+    EXPECT_EQ(CloseAndWait(program, main), 0u);
+}

@@ -1,5 +1,6 @@
 #include "support/programs.h"
 
+#include <cstdio>
 #include <vector>
 
 std::string AobingExePath() { return AOBING_EXE_PATH; }
@@ -21,7 +22,9 @@ std::string MakeScratchDir(const std::string& name) {
 
 std::string CopyProgramTo(const std::string& dir) {
     std::string target = dir + "\\aobing.exe";
-    CopyFileA(AobingExePath().c_str(), target.c_str(), FALSE);
+    if (!CopyFileA(AobingExePath().c_str(), target.c_str(), FALSE))
+        std::fprintf(stderr, "copying the program to %s failed with error %lu\n", target.c_str(),
+                     static_cast<unsigned long>(GetLastError()));
     return target;
 }
 
@@ -35,11 +38,20 @@ RunningProcess StartProgram(const std::string& exePath, const std::string& argum
     STARTUPINFOA si = {};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi = {};
-    if (CreateProcessA(exePath.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                       workingDir.empty() ? nullptr : workingDir.c_str(), &si, &pi)) {
-        CloseHandle(pi.hThread);
-        result.process = pi.hProcess;
-        result.processId = pi.dwProcessId;
+    // Under Wine on a busy machine a start can fail now and then before the
+    // program has run a line of its own; that says nothing about the program,
+    // so it is tried again, and a lasting failure is reported with its code.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (CreateProcessA(exePath.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                           workingDir.empty() ? nullptr : workingDir.c_str(), &si, &pi)) {
+            CloseHandle(pi.hThread);
+            result.process = pi.hProcess;
+            result.processId = pi.dwProcessId;
+            return result;
+        }
+        std::fprintf(stderr, "starting %s failed with error %lu\n", exePath.c_str(),
+                     static_cast<unsigned long>(GetLastError()));
+        Sleep(1000);
     }
     return result;
 }

@@ -31,7 +31,7 @@ trap 'wineserver -k >/dev/null 2>&1 || true; stop_display' EXIT
 ensure_prefix
 start_wine
 if [ "${AOBING_HEADLESS:-}" = 1 ]; then
-  echo "== no display: one unattended cycle on a virtual display (about two minutes)"
+  echo "== no display: one unattended cycle on a virtual display (about a minute and a half)"
   status=0
   "$WINE_RUN" "$B/bin/tools/playthrough_demo.exe" || status=$?
   for f in "$B"/artifacts/demo-*.bmp; do

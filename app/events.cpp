@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/skin.h"
+#include "app/startwindow.h"
 #include "app/state.h"
 #include "app/windowlayer.h"
 #include "bot/client.h"

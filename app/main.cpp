@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "app/startwindow.h"
 #include "app/windowlayer.h"
 #include "gameio/discovery.h"
 #include "gameio/services.h"

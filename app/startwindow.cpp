@@ -6,7 +6,7 @@
 
 #include "app/events.h"
 #include "app/jpegpicture.h"
-#include "app/windowlayer.h"
+#include "app/windowlife.h"
 #include "gameio/waits.h"
 #include "resources/resource_ids.h"
 

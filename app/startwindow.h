@@ -1,9 +1,12 @@
-// Window classes of the two windows, registered together by
-// RegisterWindowClasses().
+// The start window: the splash picture shown before the main window.
 #pragma once
+#include <cstdint>
 
 bool RegisterStartWindowClass();
-bool RegisterMainWindowClass();
+void LoadStartWindow();
+// Waits for a running splash to return before the window goes.
+void DestroyStartWindow();
+int32_t StartWindowHandle();
 // True once the user has closed the start window while the splash ran; the
 // main window is then no longer loaded.
 bool StartWindowClosedByUser();

@@ -8,12 +8,13 @@
 #include "app/skin.h"
 #include "app/startwindow.h"
 #include "app/state.h"
+#include "app/windowlife.h"
 #include "bot/driver.h"
 #include "bot/match.h"
 #include "gameio/waits.h"
 #include "resources/resource_ids.h"
 
-const char* const MainWindowTitle = "岚川300英雄奥冰脚本 Ver 1.0";
+const char* const MainWindowTitle = "岚川300英雄奥冰脚本 Ver " AOBING_VERSION;
 
 namespace {
 enum Kind { Timer, CheckBox, RadioBox, EditBox, Label, PushButton, ComboBox };

@@ -50,23 +50,14 @@ int32_t ReadPeriod(Control control);
 void WritePeriod(Control control, int32_t period);
 void WriteVisible(int32_t window, bool visible);
 
-// Window lifecycle.
-void LoadStartWindow();
+// Main window lifecycle (the start window's is in app/startwindow.h).
 void LoadMainWindow();
-void DestroyStartWindow();
-int32_t StartWindowHandle();
 int32_t MainWindowHandle();
 int32_t ControlHandle(Control control);
-// Registers the window classes; call once before loading a window.
+// Registers the classes of both windows; call once before loading a window.
 bool RegisterWindowClasses();
-// Posts the quit message once neither window of the program remains.
-void QuitWhenNoWindowRemains();
+bool RegisterMainWindowClass();
 
-// For tests that drive the windows inside their own process: with events off
-// the windows run none of their bound operations (splash, set-up, ticks,
-// clicks, skin clean-up); everything else behaves as in the program.
-void SetWindowEventsEnabled(bool enabled);
-bool WindowEventsEnabled();
 // Called with the control whenever a timer tick or a click reaches its bound
 // operation (before it runs, and even with events off); nullptr for none.
 void SetControlEventObserver(void (*observer)(Control control));

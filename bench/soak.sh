@@ -13,7 +13,7 @@ start_display
 trap 'wineserver -k >/dev/null 2>&1 || true; stop_display' EXIT
 ensure_prefix
 start_wine
-"$WINE" "$B/bin/bench/bench_soak.exe" "$SECONDS_TO_RUN" &
+"$WINE_RUN" "$B/bin/bench/bench_soak.exe" "$SECONDS_TO_RUN" &
 BENCH=$!
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null; }
 pid=""

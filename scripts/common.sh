@@ -1,8 +1,11 @@
 # Sourced by the project's scripts. Decides which build runs here and sets up
 # the Wine environment for it.
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-export LC_ALL=zh_CN.UTF-8 2>/dev/null  # Wine's ANSI code page 936
 export WINEDEBUG=-all
+# Every Wine command goes through this: it gives Wine the locale whose ANSI
+# code page is 936 (see wine-run.sh). Nothing else gets that locale, which
+# is seldom generated: the shell, apt and perl would warn about it.
+WINE_RUN="$ROOT/scripts/wine-run.sh"
 
 # The program ships as a 32-bit executable. Some machines (sandboxed kernels)
 # cannot execute 32-bit code at all, so 32-bit Wine cannot start there; the
@@ -29,7 +32,7 @@ wine_env_for() {  # arch builddir
 ensure_prefix() {
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "== creating Wine prefix $WINEPREFIX"
-    "$WINE" wineboot -i >/dev/null 2>&1 </dev/null || true
+    "$WINE_RUN" wineboot -i >/dev/null 2>&1 </dev/null || true
     wineserver -w || true
   fi
 }
@@ -38,7 +41,7 @@ ensure_prefix() {
 # from ours: a test runner waiting on its pipes would otherwise wait for them.
 start_wine() {
   wineserver -p
-  "$WINE" wineboot >/dev/null 2>&1 </dev/null || true
+  "$WINE_RUN" wineboot >/dev/null 2>&1 </dev/null || true
 }
 
 start_display() {  # starts a virtual display when none is given

@@ -10,24 +10,30 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 bash "$ROOT/scripts/setup.sh"
 ARCH="$(pick_run_arch)"
-DEPS="$ROOT/build/_deps"
-for a in $(echo i686 "$ARCH" | tr ' ' '\n' | sort -u); do
-  echo "== building $a"
-  cmake -S "$ROOT" -B "$ROOT/build/$a" -DAOBING_ARCH="$a" -DAOBING_DEPS_DIR="$DEPS" >/dev/null
-  cmake --build "$ROOT/build/$a" -j2 >/dev/null
-done
-[ "$ARCH" = i686 ] || echo "== this machine cannot execute 32-bit code: running the x86_64 build under 64-bit Wine"
 B="$ROOT/build/$ARCH"
+[ "$ARCH" = i686 ] || echo "== this machine cannot execute 32-bit code: running the x86_64 build under 64-bit Wine"
+# Only what runs here: the program (which carries the skin engine), the
+# simulated client and, without a display, the driver of the demonstration.
+# The tests and benchmarks are scripts/test.sh's.
+TARGETS="aobing jedata gamesim"
+if [ -z "${DISPLAY:-}" ] || [ "${AOBING_HEADLESS:-}" = 1 ]; then TARGETS="$TARGETS playthrough_demo"; fi
+echo "== building $ARCH: $TARGETS"
+cmake -S "$ROOT" -B "$B" -DAOBING_ARCH="$ARCH" -DAOBING_DEPS_DIR="$ROOT/build/_deps" >/dev/null
+mkdir -p "$B/artifacts"
+if ! cmake --build "$B" --target $TARGETS -j2 >"$B/artifacts/run-build.log" 2>&1; then
+  tail -n 40 "$B/artifacts/run-build.log"
+  echo "== the build failed: $B/artifacts/run-build.log" >&2
+  exit 1
+fi
 wine_env_for "$ARCH" "$B"
 start_display
 trap 'wineserver -k >/dev/null 2>&1 || true; stop_display' EXIT
 ensure_prefix
 start_wine
-mkdir -p "$B/artifacts"
 if [ "${AOBING_HEADLESS:-}" = 1 ]; then
-  echo "== no display: one unattended cycle on a virtual display (about two minutes)"
+  echo "== no display: one unattended cycle on a virtual display (about a minute and a half)"
   status=0
-  "$WINE" "$B/bin/tools/playthrough_demo.exe" || status=$?
+  "$WINE_RUN" "$B/bin/tools/playthrough_demo.exe" || status=$?
   for f in "$B"/artifacts/demo-*.bmp; do
     [ -e "$f" ] && convert "$f" "${f%.bmp}.png" && rm -f "$f"
   done
@@ -39,7 +45,7 @@ echo "== the simulated client and aobing.exe, side by side"
 RUN_DIR="$B/run"
 mkdir -p "$RUN_DIR"
 cp "$B/bin/aobing.exe" "$RUN_DIR/"
-"$WINE" "$B/gamesim/300.exe" --trace="Z:$B/artifacts/run-trace.txt" >/dev/null 2>&1 &
+"$WINE_RUN" "$B/gamesim/300.exe" --trace="Z:$B/artifacts/run-trace.txt" >/dev/null 2>&1 &
 SIM=$!
-(cd "$RUN_DIR" && "$WINE" "$RUN_DIR/aobing.exe")
+(cd "$RUN_DIR" && "$WINE_RUN" "$RUN_DIR/aobing.exe")
 kill "$SIM" 2>/dev/null || true

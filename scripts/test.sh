@@ -1,6 +1,9 @@
 #!/bin/bash
 # Sets up the machine, builds the program and runs every test under Wine in a
 # virtual display. Usage: scripts/test.sh [ctest arguments...]
+# Without arguments (as CI runs it) it also checks that the players' download
+# builds reproducibly (scripts/check-release.sh, about a minute);
+# AOBING_RELEASE_CHECK=1 or 0 forces that either way.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 bash "$ROOT/scripts/setup.sh"
@@ -19,6 +22,11 @@ if [ "$ARCH" != i686 ]; then
   echo "== building $ARCH"
   build_arch "$ARCH" >/dev/null
 fi
+release_status=0
+if [ "${AOBING_RELEASE_CHECK:-$([ $# -eq 0 ] && echo 1 || echo 0)}" = 1 ]; then
+  echo "== the download, built twice"
+  bash "$ROOT/scripts/check-release.sh" || release_status=$?
+fi
 B="$ROOT/build/$ARCH"
 wine_env_for "$ARCH" "$B"
 export AOBING_HEADLESS=1
@@ -30,4 +38,10 @@ echo "== running tests ($ARCH, display $DISPLAY)"
 cd "$B"
 # One at a time: the tests share one display, one cursor and one process
 # list, and several look for "300.exe" by name.
-ctest --output-on-failure "$@"
+test_status=0
+ctest --output-on-failure "$@" || test_status=$?
+if [ "$release_status" != 0 ]; then
+  echo "!! the download did not build reproducibly (see the check above)" >&2
+  exit 1
+fi
+exit $test_status

@@ -9,7 +9,9 @@
 
 #include "app/jpegpicture.h"
 #include "app/state.h"
+#include "app/startwindow.h"
 #include "app/windowlayer.h"
+#include "app/windowlife.h"
 #include "support/screen.h"
 #include "gameio/waits.h"
 #include "resources/resource_ids.h"

@@ -202,3 +202,92 @@ TEST(EndToEndLifecycle, StartClickedTheMomentTheWindowShowsPlaysAtOnce) {
     EXPECT_LT(after, 20000u);
     EXPECT_EQ(CloseAndWait(program, main), 0u);
 }
+
+namespace {
+// Starts the program against whatever clients run, answers the notice and
+// returns the main window; boxes after the notice are left to the caller.
+HWND StartAndAnswerNotice(Program& program, const std::string& name) {
+    program = StartProgramIn(name);
+    if (!program.proc.process) return nullptr;
+    HWND box = nullptr;
+    WaitForMessageBox(program.proc.processId, 60000, nullptr, &box);
+    if (!box) return nullptr;
+    Answer(box);
+    return box;
+}
+
+int InputRecords(const GameSim& sim) {
+    int n = 0;
+    for (const auto& r : RecordsOf(ReadTrace(sim.tracePath), "main"))
+        if (IsMouseInput(r) || r.message == WM_KEYDOWN || r.message == WM_KEYUP) ++n;
+    return n;
+}
+}  // namespace
+
+// A client whose nine places cannot be read is named in a box and gets no
+// input, the trial's clicks included. It exits while that box is open; a
+// client of the right build started meanwhile is taken silently and played.
+TEST(EndToEndLifecycle, MismatchedClientIsNamedAndLeftAloneUntilAGoodOneComes) {
+    GameSim hidden = StartGameSim("--hide-places");
+    SimGuard hiddenGuard{hidden};
+    ASSERT_NE(hidden.window, nullptr);
+    ASSERT_TRUE(WaitForEvent(hidden.tracePath, "places hidden", 5000));
+    Program program;
+    ASSERT_NE(StartAndAnswerNotice(program, "mismatch"), nullptr);
+    std::string title;
+    HWND box = nullptr;
+    EXPECT_EQ(WaitForMessageBox(program.proc.processId, 10000, &title, &box),
+              "游戏版本与脚本不符，无法读取游戏数据，脚本不会操作游戏！");
+    EXPECT_EQ(title, "提示");
+    ASSERT_NE(box, nullptr);
+    // The client goes while the box is open, and a good one comes.
+    StopGameSim(hidden);
+    GameSim good = StartGameSim("--load-ms=1000");
+    SimGuard goodGuard{good};
+    ASSERT_NE(good.window, nullptr);
+    Answer(box);
+    HWND main = WaitForWindow(program.proc.processId, MainWindowTitle, 10000);
+    ASSERT_NE(main, nullptr);
+    HWND trial = FindControl(main, "Button", 13, 271);
+    HWND start = FindControl(main, "Button", 30, 40);
+    ASSERT_TRUE(trial && start);
+    SendMessageA(trial, BM_CLICK, 0, 0);
+    PostMessageA(start, BM_CLICK, 0, 0);
+    // The start's own step began with the old client and ends; the next
+    // tick plays the new one.
+    EXPECT_TRUE(WaitForEvent(good.tracePath, "state pick", 50000)) << "the good client was never played";
+    EXPECT_EQ(FindMessageBox(program.proc.processId, 0), nullptr) << "a box for the good client";
+    EXPECT_EQ(InputRecords(hidden), 0);
+    std::string log = ReadFileBytes(program.dir + "\\aobing.log");
+    EXPECT_NE(log.find(" game-mismatch pid="), std::string::npos) << log;
+    EXPECT_NE(log.find(" game-lost pid="), std::string::npos) << log;
+    EXPECT_EQ(CloseAndWait(program, main), 0u);
+}
+
+// Two clients run. The one whose window was found is played, with its own
+// process, and the other gets nothing; when the first one goes, the other
+// is found and played.
+TEST(EndToEndLifecycle, TwoClientsThePlayedOneGoesAndTheOtherIsPlayed) {
+    GameSim first = StartGameSim("--load-ms=1000 --match-ms=600000");
+    SimGuard firstGuard{first};
+    GameSim second = StartGameSim("--load-ms=1000 --match-ms=600000");
+    SimGuard secondGuard{second};
+    ASSERT_TRUE(first.window && second.window);
+    Program program;
+    ASSERT_NE(StartAndAnswerNotice(program, "two-clients"), nullptr);
+    HWND main = WaitForWindow(program.proc.processId, MainWindowTitle, 10000);
+    ASSERT_NE(main, nullptr);
+    PostMessageA(FindControl(main, "Button", 30, 40), BM_CLICK, 0, 0);
+    GameSim* played = nullptr;
+    GameSim* other = nullptr;
+    for (DWORD begin = GetTickCount(); !played && GetTickCount() - begin < 30000; Sleep(100)) {
+        if (CountEvents(ReadTrace(first.tracePath), "state pick")) played = &first, other = &second;
+        else if (CountEvents(ReadTrace(second.tracePath), "state pick")) played = &second, other = &first;
+    }
+    ASSERT_NE(played, nullptr) << "neither client was played";
+    ASSERT_TRUE(WaitForEvent(played->tracePath, "state match", 30000));
+    EXPECT_EQ(InputRecords(*other), 0) << "input went to the client that was not found";
+    KillProgram(played->proc);
+    EXPECT_TRUE(WaitForEvent(other->tracePath, "state pick", 75000)) << "the other client was never played";
+    EXPECT_EQ(CloseAndWait(program, main), 0u);
+}

@@ -45,6 +45,9 @@ void Answer(HWND box) {
 struct Program {
     std::string dir;
     RunningProcess proc;
+    Program() = default;
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
     ~Program() {
         if (proc.process) KillProgram(proc);
     }
@@ -55,11 +58,9 @@ struct SimGuard {
     ~SimGuard() { StopGameSim(sim); }
 };
 
-Program StartProgramIn(const std::string& name) {
-    Program p;
+void StartProgramIn(Program& p, const std::string& name) {
     p.dir = MakeScratchDir(name);
     p.proc = StartProgram(CopyProgramTo(p.dir), "", p.dir);
-    return p;
 }
 
 DWORD CloseAndWait(Program& p, HWND main) {
@@ -89,7 +90,8 @@ TEST(EndToEndLifecycle, NoGameSendsNothingToTheDesktop) {
     ASSERT_TRUE(shell && view && list);
     TakeMouseMessages({shell, view, list});
 
-    Program program = StartProgramIn("no-game");
+    Program program;
+    StartProgramIn(program, "no-game");
     ASSERT_NE(program.proc.process, nullptr);
     std::string title;
     HWND box = nullptr;
@@ -168,7 +170,8 @@ TEST(EndToEndLifecycle, StartClickedTheMomentTheWindowShowsPlaysAtOnce) {
     GameSim sim = StartGameSim("--load-ms=1000");
     SimGuard simGuard{sim};
     ASSERT_NE(sim.window, nullptr);
-    Program program = StartProgramIn("click-at-once");
+    Program program;
+    StartProgramIn(program, "click-at-once");
     ASSERT_NE(program.proc.process, nullptr);
     DWORD answeredAt = 0, clickedAt = 0, begin = GetTickCount();
     bool windowBeforeNotice = false;
@@ -207,7 +210,7 @@ namespace {
 // Starts the program against whatever clients run, answers the notice and
 // returns the main window; boxes after the notice are left to the caller.
 HWND StartAndAnswerNotice(Program& program, const std::string& name) {
-    program = StartProgramIn(name);
+    StartProgramIn(program, name);
     if (!program.proc.process) return nullptr;
     HWND box = nullptr;
     WaitForMessageBox(program.proc.processId, 60000, nullptr, &box);

@@ -8,6 +8,7 @@
 #include "app/skin.h"
 #include "app/startwindow.h"
 #include "app/state.h"
+#include "app/stopkey.h"
 #include "bot/driver.h"
 #include "bot/match.h"
 #include "gameio/waits.h"
@@ -228,6 +229,7 @@ LRESULT CALLBACK MainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         case WM_CREATE:
             MainWindow = window;
             CreateControls(window);
+            RegisterStopKey((int32_t)(intptr_t)window);
             // Set-up shows message boxes and waits: it runs once the window
             // is on screen, from the message loop.
             PostMessageA(window, RunSetUpMessage, 0, 0);
@@ -245,6 +247,9 @@ LRESULT CALLBACK MainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
             }
             return 0;
         }
+        case WM_HOTKEY:
+            if (wParam == StopKeyId) StopKeyPressed();
+            return 0;
         case WM_COMMAND:
             if (HIWORD(wParam) == BN_CLICKED && lParam) RunClick(ControlOf((HWND)lParam));
             return 0;
@@ -265,6 +270,7 @@ LRESULT CALLBACK MainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
             // A step suspended in a wait must not act on a closing window.
             MainWindowClosing = 1;
             AbandonWaits();
+            UnregisterStopKey((int32_t)(intptr_t)window);
             KillAllTimers();
             if (EventsEnabled) SkinCleanUp();
             ForgetMainWindow();

@@ -8,6 +8,7 @@
 #include "app/skin.h"
 #include "app/startwindow.h"
 #include "app/state.h"
+#include "app/stopkey.h"
 #include "app/windowlife.h"
 #include "bot/driver.h"
 #include "bot/match.h"
@@ -230,8 +231,10 @@ LRESULT CALLBACK MainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
             CreateControls(window);
             // The set-up runs before the window is shown: a user who could
             // check 启动1 before the notice and the first look for the game
-            // would start an automation that has no game to play.
+            // would start an automation that has no game to play. The stop
+            // key toggles the same box, so it comes after the set-up too.
             if (EventsEnabled) MainWindowSetUp();
+            RegisterStopKey((int32_t)(intptr_t)window);
             return 0;
         case WM_TIMER: {
             for (int i = 0; i < ControlCount; ++i) {
@@ -243,6 +246,9 @@ LRESULT CALLBACK MainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
             }
             return 0;
         }
+        case WM_HOTKEY:
+            if (wParam == StopKeyId) StopKeyPressed();
+            return 0;
         case WM_COMMAND:
             if (HIWORD(wParam) == BN_CLICKED && lParam) RunClick(ControlOf((HWND)lParam));
             return 0;
@@ -263,6 +269,7 @@ LRESULT CALLBACK MainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
             // A step suspended in a wait must not act on a closing window.
             MainWindowClosing = 1;
             AbandonWaits();
+            UnregisterStopKey((int32_t)(intptr_t)window);
             KillAllTimers();
             if (EventsEnabled) AutomationExits();
             if (EventsEnabled) SkinCleanUp();

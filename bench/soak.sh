@@ -1,6 +1,7 @@
 #!/bin/bash
 # The five-minute unattended run (bench_soak) with the CPU time of aobing.exe
 # read from Linux: Wine does not keep another process's CPU times current.
+# bench_soak prints the rest, the run log's growth (bytes per hour) among it.
 # Usage: bench/soak.sh [seconds]   (after scripts/test.sh or run.sh has built)
 set -euo pipefail
 source "$(dirname "$0")/../scripts/common.sh"

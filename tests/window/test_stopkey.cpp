@@ -1,0 +1,102 @@
+// The stop key inside the test process: held for as long as the main window
+// lives, the window's answer to it, and the window without it when another
+// program holds it. The key pressed on the display: tests/e2e.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "app/stopkey.h"
+#include "app/windowlayer.h"
+#include "gameio/runlog.h"
+#include "support/programs.h"
+
+namespace {
+void Pump(DWORD milliseconds) {
+    DWORD start = GetTickCount();
+    do {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_QUIT) continue;
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    } while (GetTickCount() - start < milliseconds);
+}
+
+HWND Main() { return (HWND)(intptr_t)MainWindowHandle(); }
+
+bool KeyIsFree() {
+    if (!RegisterHotKey(nullptr, 99, MOD_CONTROL | MOD_NOREPEAT, VK_F12)) return false;
+    UnregisterHotKey(nullptr, 99);
+    return true;
+}
+
+class StopKeyWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetWindowEventsEnabled(false);
+        ASSERT_TRUE(RegisterWindowClasses());
+        dir = MakeScratchDir("stopkey");
+        ASSERT_TRUE(SetCurrentDirectoryA(dir.c_str()));
+    }
+    void TearDown() override {
+        // With events off the window's destruction leaves the skin alone.
+        SetWindowEventsEnabled(false);
+        if (Main()) DestroyWindow(Main());
+        Pump(20);
+        SetCurrentDirectoryA("C:\\");
+        DeleteFileA((dir + "\\" + LogFileName).c_str());
+        RemoveDirectoryA(dir.c_str());
+    }
+    std::string Log() const { return ReadFileBytes(dir + "\\" + LogFileName); }
+    std::string dir;
+};
+
+TEST_F(StopKeyWindow, HeldForAsLongAsTheMainWindowLives) {
+    ASSERT_TRUE(KeyIsFree());
+    LoadMainWindow();
+    ASSERT_NE(Main(), nullptr);
+    EXPECT_FALSE(KeyIsFree()) << "the main window holds the key";
+    EXPECT_EQ(Log().find("what=stop-key"), std::string::npos) << Log();
+    DestroyWindow(Main());
+    Pump(20);
+    EXPECT_TRUE(KeyIsFree()) << "given back with the window";
+}
+
+TEST_F(StopKeyWindow, HeldElsewhereTheWindowComesUpWithoutItAndSaysSo) {
+    ASSERT_TRUE(RegisterHotKey(nullptr, 98, MOD_CONTROL | MOD_NOREPEAT, VK_F12));
+    LoadMainWindow();
+    UnregisterHotKey(nullptr, 98);
+    ASSERT_NE(Main(), nullptr);
+    EXPECT_NE(ControlHandle(启动1), 0);
+    EXPECT_NE(Log().find(" error what=stop-key\r\n"), std::string::npos) << Log();
+}
+
+TEST_F(StopKeyWindow, EachPressTogglesTheStartBoxAsAClickDoes) {
+    LoadMainWindow();
+    ASSERT_NE(Main(), nullptr);
+    Pump(30);
+    // No lobby wait: with no game the lobby step then ends at once.
+    SetWindowTextA((HWND)(intptr_t)ControlHandle(编辑框1), "0");
+    // With events on the press runs StartStop, whose mark is the 30-second
+    // timer; with them off only the box changes, as under a click.
+    const struct {
+        bool events;
+        int32_t checked, period;
+    } presses[] = {{true, 1, 30000}, {true, 0, 0}, {false, 1, 0}, {false, 0, 0}, {true, 1, 30000}};
+    for (const auto& p : presses) {
+        SetWindowEventsEnabled(p.events);
+        PostMessageA(Main(), WM_HOTKEY, StopKeyId, MAKELPARAM(MOD_CONTROL, VK_F12));
+        Pump(p.events && p.checked ? 2500 : 50);
+        EXPECT_EQ(ReadChecked(启动1), p.checked) << "events " << p.events;
+        EXPECT_EQ(ReadPeriod(固定30秒), p.period) << "events " << p.events << " checked " << p.checked;
+    }
+    // Another hot key of the window is not the stop key.
+    PostMessageA(Main(), WM_HOTKEY, StopKeyId + 1, MAKELPARAM(MOD_CONTROL, VK_F11));
+    Pump(50);
+    EXPECT_EQ(ReadChecked(启动1), 1);
+    WritePeriod(固定30秒, 0);
+}
+}  // namespace

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "app/windowlayer.h"
+#include "app/windowlife.h"
 #include "bot/driver.h"
 #include "gameio/runlog.h"
 

@@ -8,6 +8,7 @@
 
 #include "app/stopkey.h"
 #include "app/windowlayer.h"
+#include "app/windowlife.h"
 #include "gameio/runlog.h"
 #include "support/programs.h"
 

@@ -17,9 +17,19 @@ start_wine
 "$WINE_RUN" "$B/bin/bench/bench_soak.exe" "$SECONDS_TO_RUN" &
 BENCH=$!
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null; }
+# Ours is the aobing.exe of this run's Wine prefix: other runs on the same
+# machine (tests, another soak) have programs of the same name.
+our_program() {
+  local p
+  for p in $(pgrep -f 'aobing\.exe' || true); do
+    if tr '\0' '\n' < "/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then
+      echo "$p"; return
+    fi
+  done
+}
 pid=""
 for _ in $(seq 120); do
-  pid="$(pgrep -f 'aobing\.exe' | head -1 || true)"
+  pid="$(our_program)"
   [ -n "$pid" ] && break
   sleep 1
 done

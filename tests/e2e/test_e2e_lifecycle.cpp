@@ -138,12 +138,24 @@ TEST(EndToEndLifecycle, RestartedClientIsPlayedFromItsLobby) {
     ASSERT_TRUE(AwaitGameEvent(run, "state match", 40000)) << PlaythroughSummary(run);
     KillProgram(run.sim.proc);
     Note(run, "the client crashed");
-    Sleep(3000);
+    // The loss is seen at the next step or tick; from then on the program
+    // looks every second.
+    const std::string logPath = run.programDir + "\\aobing.log";
+    DWORD crashed = GetTickCount();
+    while (ReadFileBytes(logPath).find(" game-lost ") == std::string::npos && GetTickCount() - crashed < 40000)
+        Sleep(50);
+    ASSERT_NE(ReadFileBytes(logPath).find(" game-lost "), std::string::npos) << ReadFileBytes(logPath);
+    Note(run, "the program dropped the client");
     GameSim second = StartGameSim("--load-ms=1000");
     SimGuard secondGuard{second};
     ASSERT_NE(second.window, nullptr);
     DWORD shown = GetTickCount();
     Note(run, "a new client showed its window");
+    const std::string found = " game-found pid=" + std::to_string(second.proc.processId) + " ";
+    while (ReadFileBytes(logPath).find(found) == std::string::npos && GetTickCount() - shown < 10000) Sleep(20);
+    DWORD stored = GetTickCount() - shown;
+    EXPECT_LT(stored, 5000u) << "the look-out polls every second";
+    std::printf("new client stored %lu ms after its window showed\n", static_cast<unsigned long>(stored));
     // Lost at the latest at the next tick, found within a second, played at
     // the tick after that.
     bool picked = WaitForEvent(second.tracePath, "state pick", 75000);

@@ -1,9 +1,11 @@
-// Program entry: own directory first, then the start window, then the
-// message loop until the last window is gone.
+// Program entry: own directory first, then the addresses (aobing.ini beside
+// the program, if any), then the start window, then the message loop until
+// the last window is gone.
 #include <windows.h>
 
 #include <cstdlib>
 
+#include "app/addresses.h"
 #include "app/startwindow.h"
 #include "app/windowlayer.h"
 #include "gameio/discovery.h"
@@ -15,6 +17,8 @@ void ReleaseAtExit() { ReleaseWindowCollection(); }
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     ApplyStartupDirectory();
+    // Before any window: a box about a bad file must not sit over the splash.
+    LoadAddressFile();
     std::atexit(ReleaseAtExit);
     RegisterWindowClasses();
     LoadStartWindow();

@@ -1,5 +1,6 @@
 // The catalogue of game places. Addresses stay texts and are converted at
-// each access, so the table reads exactly like the client's memory map.
+// each access, so the table reads exactly like the client's memory map; the
+// texts in use start as the built-in ones and may come from aobing.ini.
 #include "bot/gamestate.h"
 
 #include "app/state.h"
@@ -11,7 +12,7 @@ const char* const ExclusiveNameIceGirl = "末日";
 namespace {
 struct PlaceEntry {
     const char* name;
-    const char* address;
+    const char* address;  // built in
 };
 
 // Indexed by GamePlace.
@@ -29,21 +30,42 @@ const PlaceEntry Places[] = {
 
 static_assert(sizeof(Places) / sizeof(Places[0]) == PlaceCount, "one entry per place");
 
-const PlaceEntry* Entry(GamePlace place) {
+// Indexed by GamePlace; empty means the built-in text.
+std::string AddressesInUse[PlaceCount];
+
+int32_t IndexOf(GamePlace place) {
     int32_t index = static_cast<int32_t>(place);
-    if (index < 0 || index >= PlaceCount) return nullptr;
-    return &Places[index];
+    return index >= 0 && index < PlaceCount ? index : -1;
+}
+
+const PlaceEntry* Entry(GamePlace place) {
+    int32_t index = IndexOf(place);
+    return index < 0 ? nullptr : &Places[index];
 }
 
 uint32_t GameProcess() { return static_cast<uint32_t>(GameProcessId); }
 }  // namespace
 
 const char* PlaceAddressText(GamePlace place) {
+    int32_t index = IndexOf(place);
+    if (index < 0) return "";
+    return AddressesInUse[index].empty() ? Places[index].address : AddressesInUse[index].c_str();
+}
+
+const char* BuiltInAddressText(GamePlace place) {
     const PlaceEntry* entry = Entry(place);
     return entry ? entry->address : "";
 }
 
 uint32_t PlaceAddress(GamePlace place) { return AddressFromHexText(PlaceAddressText(place)); }
+
+void UsePlaceAddressTexts(const std::string (&texts)[PlaceCount]) {
+    for (int32_t i = 0; i < PlaceCount; ++i) AddressesInUse[i] = texts[i];
+}
+
+void UseBuiltInAddresses() {
+    for (std::string& text : AddressesInUse) text.clear();
+}
 
 const char* PlaceName(GamePlace place) {
     const PlaceEntry* entry = Entry(place);

@@ -23,11 +23,17 @@ const int32_t HeroIceGirl = 16;   // 冰女
 extern const char* const ExclusiveNameUltraman;  // "头镖"
 extern const char* const ExclusiveNameIceGirl;   // "末日"
 
-// Address text (eight upper-case hex digits) of a place.
+// Address text (eight upper-case hex digits) of a place: the built-in one
+// unless UsePlaceAddressTexts() gave another.
 const char* PlaceAddressText(GamePlace place);
+const char* BuiltInAddressText(GamePlace place);
 const char* PlaceName(GamePlace place);
 // The place's address, converted from its text at each call.
 uint32_t PlaceAddress(GamePlace place);
+// Replaces every place's address text (indexed by GamePlace); the texts are
+// still converted at each access.
+void UsePlaceAddressTexts(const std::string (&texts)[PlaceCount]);
+void UseBuiltInAddresses();
 
 int32_t ReadPlace(GamePlace place);
 int32_t WritePlace(GamePlace place, int32_t value);

@@ -66,6 +66,38 @@ bool WriteBytesToFile(const std::string& fileName, const std::vector<std::string
     return written;
 }
 
+namespace {
+bool IsNotFound(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+}  // namespace
+
+FileRead ReadBytesFromFile(const std::string& fileName, std::string& bytes) {
+    bytes.clear();
+    DWORD attributes = GetFileAttributesA(fileName.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return IsNotFound(GetLastError()) ? FileRead::Missing : FileRead::Unreadable;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileRead::Unreadable;
+    // Shared for writing: an editor that holds the file open must not keep
+    // the program from reading what it last saved.
+    HANDLE file = CreateFileA(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return IsNotFound(GetLastError()) ? FileRead::Missing : FileRead::Unreadable;
+    bool read = true;
+    char chunk[4096];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file, chunk, sizeof(chunk), &got, nullptr)) {
+            read = false;
+            break;
+        }
+        if (got == 0) break;
+        bytes.append(chunk, got);
+    }
+    CloseHandle(file);
+    if (!read) bytes.clear();
+    return read ? FileRead::Done : FileRead::Unreadable;
+}
+
 bool RemoveFile(const std::string& fileName) {
     return DeleteFileA(fileName.c_str()) != FALSE;
 }

@@ -20,6 +20,11 @@ int32_t MapMessageBoxAnswer(int32_t answer);
 bool WriteBytesToFile(const std::string& fileName,
                       const std::vector<std::string>& buffers);
 bool RemoveFile(const std::string& fileName);
+// Reads a whole file. Missing: nothing by that name; Unreadable: something is
+// there but its bytes cannot be had (a directory, a file locked against
+// reading, a read error); bytes then stay empty.
+enum class FileRead : int32_t { Done, Missing, Unreadable };
+FileRead ReadBytesFromFile(const std::string& fileName, std::string& bytes);
 
 // Pure text and number services (gameio/numbers.cpp, no platform calls).
 int32_t TextToInt(const std::string& text);

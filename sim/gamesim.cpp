@@ -7,6 +7,23 @@
 // client checks that each place is inside the array and writable; if not it
 // says so on stderr (or in a message box when there is no stderr) and exits 3.
 //
+// --place-offset=<hex> (e.g. 0x100, or -0x40) moves all nine places that many
+// bytes on, as a patched client would; everything here that uses a place
+// follows them, and they must still lie inside the array.
+//
+// --hide-places makes the client one whose places cannot be read from another
+// process: the pages that hold them are taken out of the process's memory
+// and the game keeps its values elsewhere. Under Wine a cross-process read
+// ignores page protection (the server reads /proc/<pid>/mem, which sees
+// PAGE_NOACCESS and PAGE_GUARD pages), and the free low address space stays
+// mapped as Wine's reservation, so a build of this client whose image leaves
+// the addresses free still reads zeros there. Only pages that Linux no longer
+// maps fail to read, so the pages are unmapped with the Linux system call
+// itself; Wine still counts them as part of this image and puts nothing else
+// there. The client refuses the option outside Wine (exit 2) and checks by
+// reading itself that every place now fails (else exit 3). Its trace then
+// holds the event "places hidden" right after "started".
+//
 // Screens follow the places, which are the truth (the automation and --set
 // may change them at any time):
 //   match     InMatchFlag == 1
@@ -45,7 +62,8 @@
 // Options: --title=<text> (default 300英雄), --hidden, --show-after=<ms>,
 // --children, --state=lobby|pick|match, --set=<Place>=<int> (repeatable),
 // --force-hero=<id>, --load-ms=<ms> (3000), --match-ms=<ms> (120000),
-// --death-ms=<ms> (0: never), --exit-after-ms=<ms> (0: never).
+// --death-ms=<ms> (0: never), --exit-after-ms=<ms> (0: never),
+// --place-offset=<hex> (0), --hide-places.
 #include <windows.h>
 
 #include <cstdarg>
@@ -73,9 +91,18 @@ enum PlaceIndex {
     PickConfirmFlag, InMatchFlag, HeroLifeValue, ExclusiveNameText, PlaceCount
 };
 
+// Set before anything touches a place (--place-offset, --hide-places).
+uint32_t PlaceOffset = 0;
+bool PlacesHidden = false;
+// The game's values while its places are hidden.
+volatile int32_t HiddenValues[PlaceCount];
+
+uint32_t PlaceAddress(int index) { return Places[index].address + PlaceOffset; }
+
 // volatile: another process changes these behind the compiler's back.
 volatile int32_t& Value(int index) {
-    return *reinterpret_cast<volatile int32_t*>(static_cast<uintptr_t>(Places[index].address));
+    if (PlacesHidden) return HiddenValues[index];
+    return *reinterpret_cast<volatile int32_t*>(static_cast<uintptr_t>(PlaceAddress(index)));
 }
 
 enum TimerId { LoadTimer = 1, MatchEndTimer, DeathTimer, RepaintTimer, ShowTimer, ExitTimer };
@@ -382,23 +409,71 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 bool PlacesAvailable(char* problem, size_t size) {
     uintptr_t first = reinterpret_cast<uintptr_t>(GameImage);
     HMODULE self = GetModuleHandleA(nullptr);
-    for (const Place& p : Places) {
+    for (int i = 0; i < PlaceCount; ++i) {
+        uintptr_t address = PlaceAddress(i);
         MEMORY_BASIC_INFORMATION info = {};
-        bool ok = p.address >= first && p.address + 260 <= first + GameImageSize &&
-                  VirtualQuery(reinterpret_cast<void*>(static_cast<uintptr_t>(p.address)), &info,
-                               sizeof(info)) == sizeof(info) &&
+        bool ok = address >= first && address + 260 <= first + GameImageSize &&
+                  VirtualQuery(reinterpret_cast<void*>(address), &info, sizeof(info)) == sizeof(info) &&
                   info.AllocationBase == self && info.State == MEM_COMMIT &&
                   (info.Protect & (PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE |
                                    PAGE_EXECUTE_WRITECOPY)) != 0;
         if (!ok) {
             snprintf(problem, size,
-                     "300.exe: address 0x%08X (%s) is not inside this program's writable image "
-                     "(image at %p, game block %p..%p). The client must be linked at image base "
-                     "0x00F00000 without relocation.",
-                     p.address, p.name, static_cast<void*>(self), static_cast<void*>(GameImage),
-                     static_cast<void*>(GameImage + GameImageSize));
+                     "300.exe: address 0x%08X (%s, offset 0x%X) is not inside this program's writable "
+                     "image (image at %p, game block %p..%p). The client must be linked at image base "
+                     "0x00F00000 without relocation, and an offset must keep the places in the block.",
+                     static_cast<unsigned>(address), Places[i].name, PlaceOffset, static_cast<void*>(self),
+                     static_cast<void*>(GameImage), static_cast<void*>(GameImage + GameImageSize));
             return false;
         }
+    }
+    return true;
+}
+
+// munmap through the Linux system call; 0 on success.
+long UnmapLinuxPages(uintptr_t address, size_t size) {
+    long result = -1;
+#if defined(__x86_64__)
+    asm volatile("syscall" : "=a"(result) : "a"(11L), "D"(address), "S"(size) : "rcx", "r11", "memory");
+#elif defined(__i386__)
+    asm volatile("int $0x80" : "=a"(result) : "a"(91L), "b"(address), "c"(size) : "memory");
+#endif
+    return result;
+}
+
+bool UnderWine() {
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+// See --hide-places at the top. From here on nothing of this process may
+// touch those pages: Value() uses HiddenValues.
+bool HidePlaces(char* problem, size_t size) {
+    const uintptr_t page = 0x1000;
+    for (int i = 0; i < PlaceCount; ++i) {
+        uintptr_t first = PlaceAddress(i) & ~(page - 1);
+        uintptr_t end = (PlaceAddress(i) + sizeof(int32_t) + page - 1) & ~(page - 1);
+        long result = UnmapLinuxPages(first, end - first);
+        if (result != 0) {
+            snprintf(problem, size, "300.exe: --hide-places: munmap of 0x%08X (%s) gave %ld",
+                     static_cast<unsigned>(first), Places[i].name, result);
+            return false;
+        }
+    }
+    // Read as another process would, through a process handle.
+    HANDLE self = OpenProcess(PROCESS_VM_READ, FALSE, GetCurrentProcessId());
+    int readable = -1;
+    for (int i = 0; self && i < PlaceCount && readable < 0; ++i) {
+        int32_t value = 0;
+        if (ReadProcessMemory(self, reinterpret_cast<const void*>(static_cast<uintptr_t>(PlaceAddress(i))),
+                              &value, sizeof(value), nullptr))
+            readable = i;
+    }
+    if (self) CloseHandle(self);
+    if (!self || readable >= 0) {
+        snprintf(problem, size, "300.exe: --hide-places: %s%s can still be read", self ? "" : "(no handle) ",
+                 readable >= 0 ? Places[readable].name : "a place");
+        return false;
     }
     return true;
 }
@@ -431,6 +506,29 @@ void SetState(const char* state) {
         Value(HeroLifeValue) = 100;
         Value(PickedHeroId) = ForceHero ? ForceHero : 28;
     }
+}
+
+// The options that say where the places are, before anything touches them.
+bool ParsePlaceOptions(int argc, char** argv, char* problem, size_t size) {
+    const char* v;
+    for (int i = 1; i < argc; ++i) {
+        if (StartsWith(argv[i], "--place-offset=", &v)) {
+            char* end = nullptr;
+            long offset = strtol(v, &end, 16);
+            if (!*v || *end) {
+                snprintf(problem, size, "300.exe: %s is not a hexadecimal offset", argv[i]);
+                return false;
+            }
+            PlaceOffset = static_cast<uint32_t>(offset);
+        } else if (strcmp(argv[i], "--hide-places") == 0) {
+            if (!UnderWine()) {
+                snprintf(problem, size, "300.exe: --hide-places works only under Wine");
+                return false;
+            }
+            PlacesHidden = true;
+        }
+    }
+    return true;
 }
 
 bool ParseOptions(int argc, char** argv, char* problem, size_t size) {
@@ -471,7 +569,8 @@ bool ParseOptions(int argc, char** argv, char* problem, size_t size) {
                 snprintf(problem, size, "300.exe: unknown place in %s", a);
                 return false;
             }
-        } else if (!StartsWith(a, "--state=", &v) && !StartsWith(a, "--force-hero=", &v)) {
+        } else if (!StartsWith(a, "--state=", &v) && !StartsWith(a, "--force-hero=", &v) &&
+                   !StartsWith(a, "--place-offset=", &v) && strcmp(a, "--hide-places") != 0) {
             snprintf(problem, size, "300.exe: unknown option %s", a);
             return false;
         }
@@ -490,7 +589,12 @@ HWND MakeChild(HWND parent, const char* name, int x, int y, int w, int h) {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     char problem[512];
-    if (!PlacesAvailable(problem, sizeof(problem))) {
+    if (!ParsePlaceOptions(__argc, __argv, problem, sizeof(problem))) {
+        Complain(problem);
+        return 2;
+    }
+    if (!PlacesAvailable(problem, sizeof(problem)) ||
+        (PlacesHidden && !HidePlaces(problem, sizeof(problem)))) {
         Complain(problem);
         return 3;
     }
@@ -531,6 +635,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     char line[64];
     snprintf(line, sizeof(line), "started %lu", GetCurrentProcessId());
     Event("%s", line);
+    if (PlacesHidden) Event("places hidden");
     Event("state %s", ScreenName());
     if (Value(InMatchFlag) == 1) BeginMatch();
     if (ShowAfterMs) SetTimer(MainWindow, ShowTimer, ShowAfterMs, nullptr);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/windowlayer.h"
+#include "gameio/services.h"
 #include "support/dialogs.h"
 #include "support/trace.h"
 #include "support/screen.h"
@@ -60,21 +61,42 @@ bool StartPlaythrough(Playthrough& run, const PlaythroughOptions& options) {
     }
     Note(run, "simulated client started");
     run.programDir = MakeScratchDir("playthrough");
-    run.program = StartProgram(CopyProgramTo(run.programDir), "", run.programDir);
+    std::string exe = CopyProgramTo(run.programDir);
+    if (options.addressFile) {
+        if (!WriteBytesToFile(run.programDir + "\\aobing.ini", {*options.addressFile})) {
+            Note(run, "aobing.ini could not be written");
+            return false;
+        }
+        Note(run, "put aobing.ini beside the program");
+    }
+    run.program = StartProgram(exe, "", run.programDir);
     if (!run.program.process) {
         Note(run, "aobing.exe did not start");
         return false;
     }
     Note(run, "aobing.exe started");
-    std::string title;
-    HWND box = nullptr;
-    std::string text = WaitForMessageBox(run.program.processId, 60000, &title, &box);
-    if (!box) {
-        Note(run, "no start-up notice came");
-        return false;
+    // Boxes that come before the start-up notice (a bad aobing.ini) are
+    // answered and kept for the test to look at.
+    for (;;) {
+        std::string title;
+        HWND box = nullptr;
+        std::string text = WaitForMessageBox(run.program.processId, 60000, &title, &box);
+        if (!box) {
+            Note(run, "no start-up notice came");
+            return false;
+        }
+        bool notice = title == "注意事项";
+        Note(run, (notice ? "notice \"" : "box \"") + title + "\" answered");
+        DismissMessageBox(box);
+        if (notice) break;
+        run.boxesBeforeNotice.push_back(title + "|" + text);
+        // The next box may be found only once this one has gone.
+        for (int i = 0; i < 150 && IsWindow(box) && IsWindowVisible(box); ++i) Sleep(20);
+        if (run.boxesBeforeNotice.size() > 3) {
+            Note(run, "no start-up notice among the boxes");
+            return false;
+        }
     }
-    Note(run, "notice \"" + title + "\" answered");
-    DismissMessageBox(box);
     run.mainWindow = WaitForWindow(run.program.processId, MainWindowTitle, 10000);
     if (!run.mainWindow) {
         Note(run, "the main window did not show");

@@ -5,6 +5,7 @@
 #pragma once
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct PlaythroughOptions {
     std::string ultimatePeriod;     // typed into 编辑框3 when not empty
     bool iceGirl = false;           // click 冰女挂机 instead of keeping 奥特曼挂机
     bool start = true;              // check 点击这里一键启动挂机
+    std::optional<std::string> addressFile;  // bytes of an aobing.ini put beside the program
 };
 
 struct Playthrough {
@@ -26,6 +28,7 @@ struct Playthrough {
     std::string programDir;
     HWND mainWindow = nullptr;
     DWORD startTick = 0;  // when the start box was checked
+    std::vector<std::string> boxesBeforeNotice;  // "title|text", answered on the way
     std::vector<std::string> notes;  // "<seconds> <what>" lines of the driver
 };
 

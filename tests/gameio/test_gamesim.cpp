@@ -3,6 +3,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "gameio/memory.h"
 #include "support/gamesim.h"
 #include "support/trace.h"
@@ -20,6 +22,49 @@ void PostDoubleClick(HWND w, int x, int y) {
 void PostKeyPress(HWND w, WPARAM key) {
     PostMessageA(w, WM_KEYDOWN, key, 1);
     PostMessageA(w, WM_KEYUP, key, 0xC0000001);
+}
+
+// The built-in addresses of the places, and a start value for each int.
+const struct {
+    const char* name;
+    uint32_t address;
+    int32_t value;
+} PlaceRows[] = {
+    {"LobbyFlag", 0x017997B4, 11},     {"LobbyBlockFlag", 0x019C4DEC, 12}, {"LobbyOption", 0x017A59D4, 13},
+    {"PickScreenFlag", 0x01700AA4, 14}, {"PickedHeroId", 0x01765B3C, 15},  {"PickConfirmFlag", 0x01130854, 16},
+    {"InMatchFlag", 0x01118BBC, 17},   {"HeroLifeValue", 0x01146CF4, 18},  {"ExclusiveNameText", 0x012B2A6C, 0},
+};
+
+std::string SetEveryIntPlace() {
+    std::string args;
+    for (const auto& p : PlaceRows)
+        if (p.value) args += " --set=" + std::string(p.name) + "=" + std::to_string(p.value);
+    return args;
+}
+
+// Runs a client that should refuse its options; its complaint goes to a file
+// (no box) and comes back with the exit code.
+DWORD RunRefusedSim(const std::string& args, std::string& complaint) {
+    std::string path = MakeScratchDir("gamesim-refused") + "\\stderr.txt";
+    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+    HANDLE err = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    std::string commandLine = "\"" + GameSimExePath() + "\" " + args;
+    STARTUPINFOA si = {};
+    si.cb = sizeof(si);
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdError = si.hStdOutput = err;
+    PROCESS_INFORMATION pi = {};
+    DWORD code = STILL_ACTIVE;
+    if (CreateProcessA(GameSimExePath().c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                       &si, &pi)) {
+        CloseHandle(pi.hThread);
+        if (WaitForSingleObject(pi.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+        GetExitCodeProcess(pi.hProcess, &code);
+        CloseHandle(pi.hProcess);
+    }
+    CloseHandle(err);
+    complaint = ReadFileBytes(path);
+    return code;
 }
 }  // namespace
 
@@ -150,5 +195,94 @@ TEST(GameSim, DeadHeroRevivesWithF) {
     PostKeyPress(sim.window, 'F');
     ASSERT_TRUE(WaitForEvent(sim.tracePath, "revive", 3000));
     EXPECT_EQ(ReadGameInt(pid, life), 100);
+    StopGameSim(sim);
+}
+
+TEST(GameSim, PlaceOffsetMovesEveryPlace) {
+    for (int32_t offset : {0x100, -0x40}) {
+        char option[48];
+        std::snprintf(option, sizeof(option), "--place-offset=%s0x%X", offset < 0 ? "-" : "", offset < 0 ? -offset : offset);
+        SCOPED_TRACE(option);
+        GameSim sim = StartGameSim(std::string("--hidden ") + option + SetEveryIntPlace(), false);
+        ASSERT_NE(sim.window, nullptr);
+        const uint32_t pid = sim.proc.processId;
+        for (const auto& p : PlaceRows) {
+            SCOPED_TRACE(p.name);
+            uint32_t moved = p.address + static_cast<uint32_t>(offset);
+            EXPECT_EQ(ReadGameInt(pid, moved), p.value);
+            EXPECT_EQ(ReadGameInt(pid, p.address), 0) << "nothing stays at the built-in address";
+            EXPECT_EQ(WriteGameInt(pid, moved, 99), 1);
+            EXPECT_EQ(ReadGameInt(pid, moved), 99);
+        }
+        StopGameSim(sim);
+    }
+}
+
+TEST(GameSim, GameFollowsMovedPlaces) {
+    const uint32_t offset = 0x100;
+    GameSim sim = StartGameSim("--place-offset=0x100 --load-ms=100 --match-ms=60000");
+    ASSERT_NE(sim.window, nullptr);
+    const uint32_t pid = sim.proc.processId;
+    // The lobby moves on only with LobbyOption at 1, read where it now is.
+    ASSERT_EQ(WriteGameInt(pid, 0x017A59D4, 1), 1);  // the built-in address: no effect
+    PostDoubleClick(sim.window, 931, 420);
+    EXPECT_FALSE(WaitForEvent(sim.tracePath, "state pick", 1500));
+    ASSERT_EQ(WriteGameInt(pid, 0x017A59D4 + offset, 1), 1);
+    PostDoubleClick(sim.window, 931, 420);
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "state pick", 3000));
+    EXPECT_EQ(ReadGameInt(pid, 0x01700AA4 + offset), 1);  // PickScreenFlag
+    EXPECT_EQ(ReadGameInt(pid, 0x017997B4 + offset), 0);  // LobbyFlag
+    PostDoubleClick(sim.window, 817, 265);
+    PostDoubleClick(sim.window, 745, 418);
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "state match", 3000));
+    EXPECT_EQ(ReadGameInt(pid, 0x01765B3C + offset), 28);  // PickedHeroId
+    EXPECT_EQ(ReadGameInt(pid, 0x01118BBC + offset), 1);   // InMatchFlag
+    EXPECT_EQ(ReadGameInt(pid, 0x01118BBC), 0);
+    // A death written where HeroLifeValue now is: F revives.
+    ASSERT_EQ(WriteGameInt(pid, 0x01146CF4 + offset, 0), 1);
+    PostKeyPress(sim.window, 'F');
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "revive", 3000));
+    EXPECT_EQ(ReadGameInt(pid, 0x01146CF4 + offset), 100);
+    StopGameSim(sim);
+}
+
+TEST(GameSim, OffsetOutsideTheImageOrNotHexIsRefused) {
+    std::string complaint;
+    EXPECT_EQ(RunRefusedSim("--place-offset=0x100000", complaint), 3u);
+    EXPECT_NE(complaint.find("LobbyBlockFlag"), std::string::npos) << complaint;  // the highest place
+    EXPECT_EQ(RunRefusedSim("--place-offset=12q", complaint), 2u);
+    EXPECT_NE(complaint.find("--place-offset=12q"), std::string::npos) << complaint;
+}
+
+// A client without the nine places: every place fails to read and to write
+// from another process, while the game itself goes on.
+TEST(GameSim, HiddenPlacesCannotBeReadOrWrittenFromAnotherProcess) {
+    for (uint32_t offset : {0u, 0x100u}) {
+        char option[32];
+        std::snprintf(option, sizeof(option), " --place-offset=0x%X", offset);
+        SCOPED_TRACE(option);
+        GameSim sim = StartGameSim("--hide-places --set=LobbyOption=1" + SetEveryIntPlace() + option);
+        ASSERT_NE(sim.window, nullptr);
+        const uint32_t pid = sim.proc.processId;
+        Trace trace = ReadTrace(sim.tracePath);
+        ASSERT_GE(trace.events.size(), 2u);
+        EXPECT_EQ(trace.events[1].text, "places hidden");
+        for (const auto& p : PlaceRows) {
+            SCOPED_TRACE(p.name);
+            EXPECT_EQ(ReadGameInt(pid, p.address + offset), -1);
+            EXPECT_EQ(WriteGameInt(pid, p.address + offset, 1), 0);
+            EXPECT_EQ(WriteGameText(pid, p.address + offset, "x"), 0);
+        }
+        // Only the pages of the places go: the rest of the image still reads.
+        EXPECT_EQ(ReadGameInt(pid, 0x01500000), 0);
+        StopGameSim(sim);
+    }
+    GameSim sim = StartGameSim("--hide-places --set=LobbyOption=1 --load-ms=100");
+    ASSERT_NE(sim.window, nullptr);
+    PostDoubleClick(sim.window, 931, 420);
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "state pick", 3000));
+    PostDoubleClick(sim.window, 817, 265);
+    PostDoubleClick(sim.window, 745, 418);
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "state match", 3000));
     StopGameSim(sim);
 }

@@ -82,6 +82,40 @@ TEST_F(Files, WriteFailures) {
     EXPECT_EQ(ReadFileBytes(path()), "kept");
 }
 
+TEST_F(Files, ReadGivesTheWholeFileAndTellsMissingFromUnreadable) {
+    const std::string big = std::string(10000, 'a') + std::string("\0\r\n\xD6\xD0", 5);
+    for (const std::string& content : {std::string(), std::string("[addresses]\r\n"), big}) {
+        ASSERT_TRUE(WriteBytesToFile(path(), {content}));
+        std::string bytes = "stale";
+        EXPECT_EQ(ReadBytesFromFile(path(), bytes), FileRead::Done);
+        EXPECT_EQ(bytes, content);
+        // Closed again: nobody is kept from opening it alone.
+        HANDLE alone = CreateFileA(path().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        EXPECT_NE(alone, INVALID_HANDLE_VALUE);
+        if (alone != INVALID_HANDLE_VALUE) CloseHandle(alone);
+    }
+
+    std::string bytes = "stale";
+    EXPECT_EQ(ReadBytesFromFile(dir + "\\none.ini", bytes), FileRead::Missing);
+    EXPECT_EQ(bytes, "");
+    EXPECT_EQ(ReadBytesFromFile(dir + "\\missing\\none.ini", bytes), FileRead::Missing);
+    EXPECT_EQ(ReadBytesFromFile(dir, bytes), FileRead::Unreadable) << "a folder";
+    // Open elsewhere without sharing, and open for writing only: the one
+    // that cannot be read is unreadable, the other reads as it is.
+    ASSERT_TRUE(WriteBytesToFile(path(), {"held"}));
+    HANDLE held = CreateFileA(path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    bytes = "stale";
+    EXPECT_EQ(ReadBytesFromFile(path(), bytes), FileRead::Unreadable);
+    EXPECT_EQ(bytes, "");
+    CloseHandle(held);
+    HANDLE writer = CreateFileA(path().c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(ReadBytesFromFile(path(), bytes), FileRead::Done);
+    EXPECT_EQ(bytes, "held");
+    CloseHandle(writer);
+}
+
 TEST_F(Files, RemoveTellsWhetherAFileWasDeleted) {
     ASSERT_TRUE(WriteBytesToFile(path(), {"x"}));
     EXPECT_TRUE(RemoveFile(path()));

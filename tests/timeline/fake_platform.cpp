@@ -73,6 +73,7 @@ bool LeavePointClicked = false;
 int32_t ClientPid = GameProcess;
 int32_t ClientWindowId = GameWindow;
 bool PlacesReadable = true;
+uint32_t PlaceShift = 0;  // ShiftPlaces()
 std::map<int32_t, int32_t> OtherOwners;  // handles that now belong to another process
 
 void Record(const std::string& what) { Log.push_back({Clock, what}); }
@@ -98,6 +99,12 @@ std::string PlaceText(uint32_t address) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "0x%08X", (unsigned)address);
     return buf;
+}
+
+// What the automation touched: the client's place, else the address asked for.
+std::string AccessText(uint32_t asked) {
+    const char* label = PlaceLabel(asked - PlaceShift);
+    return label ? label : PlaceText(asked);
 }
 
 const char* TimerLabel(Control c) {
@@ -353,6 +360,7 @@ void Reset() {
     ClientPid = GameProcess;
     ClientWindowId = GameWindow;
     PlacesReadable = true;
+    PlaceShift = 0;
     OtherOwners.clear();
     SetRandomState(1);
     TheScript = ClientScript{};
@@ -476,6 +484,7 @@ void GiveWindowAt(int64_t time, int32_t window, int32_t process) {
 }
 
 void SetPlacesReadable(bool readable) { PlacesReadable = readable; }
+void ShiftPlaces(uint32_t offset) { PlaceShift = offset; }
 
 const std::vector<Entry>& LogLines() { return RunLog; }
 
@@ -484,6 +493,7 @@ std::vector<std::string> LogEvents() {
     for (const Entry& e : RunLog) events.push_back(e.what.substr(0, e.what.find(' ')));
     return events;
 }
+
 int32_t ClientProcess() { CatchUp(); return ClientPid; }
 int32_t ClientWindow() { CatchUp(); return ClientWindowId; }
 int32_t CursorX() { return CursorCX; }
@@ -499,18 +509,20 @@ uint32_t AddressFromHexText(const std::string& text) {
     return static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 16));
 }
 
-int32_t ReadGameInt(uint32_t processId, uint32_t address) {
+int32_t ReadGameInt(uint32_t processId, uint32_t asked) {
     CatchUp();
+    const uint32_t address = asked - PlaceShift;
     int32_t value = -1;
     auto it = Values.find(address);
     if (IsClientProcess(processId) && PlacesReadable && it != Values.end()) value = it->second;
-    ReadLog.push_back({Clock, address, value});
+    ReadLog.push_back({Clock, asked, value});
     return value;
 }
 
-int32_t WriteGameInt(uint32_t processId, uint32_t address, int32_t value) {
+int32_t WriteGameInt(uint32_t processId, uint32_t asked, int32_t value) {
     CatchUp();
-    Record("write " + PlaceText(address) + " " + std::to_string(value) +
+    const uint32_t address = asked - PlaceShift;
+    Record("write " + AccessText(asked) + " " + std::to_string(value) +
            (IsClientProcess(processId) ? "" : " pid " + std::to_string(processId)));
     if (!IsClientProcess(processId) || !PlacesReadable || Values.find(address) == Values.end()) return 0;
     if (address == LobbyOption && OptionWrites++ < TheScript.optionRefusals) return 1;
@@ -518,9 +530,10 @@ int32_t WriteGameInt(uint32_t processId, uint32_t address, int32_t value) {
     return 1;
 }
 
-int32_t WriteGameText(uint32_t processId, uint32_t address, const std::string& text) {
+int32_t WriteGameText(uint32_t processId, uint32_t asked, const std::string& text) {
     CatchUp();
-    Record("text " + PlaceText(address) + " " + Hex(text) +
+    const uint32_t address = asked - PlaceShift;
+    Record("text " + AccessText(asked) + " " + Hex(text) +
            (IsClientProcess(processId) ? "" : " pid " + std::to_string(processId)));
     if (!IsClientProcess(processId) || !PlacesReadable || address != ExclusiveNameText) return 0;
     Name = text;
@@ -529,7 +542,7 @@ int32_t WriteGameText(uint32_t processId, uint32_t address, const std::string& t
 
 bool GameAddressReadable(uint32_t processId, uint32_t address) {
     CatchUp();
-    return IsClientProcess(processId) && PlacesReadable && PlaceLabel(address) != nullptr;
+    return IsClientProcess(processId) && PlacesReadable && PlaceLabel(address - PlaceShift) != nullptr;
 }
 
 // --- gameio/discovery.h -----------------------------------------------------

@@ -106,6 +106,11 @@ void ShowClientWindowAt(int64_t time, int32_t window);
 void GiveWindowAt(int64_t time, int32_t window, int32_t process);
 // A client of another build: the nine places cannot be read.
 void SetPlacesReadable(bool readable);
+// A patched client: its places sit offset bytes on from the addresses above.
+// Accesses of the automation land offset bytes back (Reads() keeps the
+// address asked for); SetValue(), Value() and ChangeAt() keep naming the
+// places by the addresses above.
+void ShiftPlaces(uint32_t offset);
 int32_t ClientProcess();
 int32_t ClientWindow();
 

@@ -1,0 +1,108 @@
+// Reading aobing.ini's bytes into the nine address texts. Pure text work, so
+// that the automation's tests can check every rule without a file system.
+#include "bot/addressfile.h"
+
+const char* const AddressFileName = "aobing.ini";
+
+namespace {
+const char* const AddressSection = "addresses";
+
+bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+
+std::string Trimmed(const std::string& text) {
+    size_t first = 0, end = text.size();
+    while (first < end && IsSpace(text[first])) ++first;
+    while (end > first && IsSpace(text[end - 1])) --end;
+    return text.substr(first, end - first);
+}
+
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameIgnoringCase(const std::string& a, const char* b) {
+    size_t i = 0;
+    for (; i < a.size() && b[i]; ++i)
+        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+    return i == a.size() && !b[i];
+}
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+bool IsAddressText(const std::string& value) {
+    if (value.size() != 8) return false;
+    for (char c : value)
+        if (!IsHexDigit(c)) return false;
+    return true;
+}
+
+// The last character, walking GBK from the start: a ']' may be the second
+// byte of a double-byte character and then does not close a section.
+bool EndsWithBracket(const std::string& text) {
+    size_t last = std::string::npos;
+    for (size_t i = 0; i < text.size(); ++i) {
+        last = i;
+        if (static_cast<unsigned char>(text[i]) >= 0x80 && i + 1 < text.size()) ++i;
+    }
+    return last != std::string::npos && text[last] == ']';
+}
+
+int32_t PlaceNamed(const std::string& key) {
+    for (int32_t i = 0; i < PlaceCount; ++i)
+        if (SameIgnoringCase(key, PlaceName(static_cast<GamePlace>(i)))) return i;
+    return -1;
+}
+
+enum class Where { BeforeAnySection, Addresses, OtherSection };
+}  // namespace
+
+AddressFile ParseAddressFile(const std::string& bytes) {
+    AddressFile result;
+    for (int32_t i = 0; i < PlaceCount; ++i)
+        result.addresses[i] = BuiltInAddressText(static_cast<GamePlace>(i));
+    std::string fromFile[PlaceCount];
+    Where where = Where::BeforeAnySection;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        // LF ends a line; a CR before it belongs to the line break. A GBK
+        // second byte is never below 0x40, so neither can be one.
+        size_t end = bytes.find('\n', start);
+        size_t next = end == std::string::npos ? bytes.size() : end + 1;
+        if (end == std::string::npos) end = bytes.size();
+        if (end > start && bytes[end - 1] == '\r') --end;
+        const std::string line = bytes.substr(start, end - start);
+        start = next;
+
+        const std::string text = Trimmed(line);
+        if (text.empty() || text[0] == ';') continue;
+        if (text[0] == '[' && EndsWithBracket(text)) {
+            std::string name = Trimmed(text.substr(1, text.size() - 2));
+            where = SameIgnoringCase(name, AddressSection) ? Where::Addresses : Where::OtherSection;
+            continue;
+        }
+        if (where == Where::OtherSection) continue;
+        bool good = false;
+        size_t equals = text.find('=');  // '=' is below 0x40: never a GBK second byte
+        if (where == Where::Addresses && equals != std::string::npos) {
+            int32_t place = PlaceNamed(Trimmed(text.substr(0, equals)));
+            std::string value = Trimmed(text.substr(equals + 1));
+            if (place >= 0 && fromFile[place].empty() && IsAddressText(value)) {
+                for (char& c : value) c = UpperAscii(c);
+                fromFile[place] = value;
+                good = true;
+            }
+        }
+        if (!good) {
+            result.badLine = line;
+            return result;
+        }
+    }
+    result.valid = true;
+    for (int32_t i = 0; i < PlaceCount; ++i)
+        if (!fromFile[i].empty()) result.addresses[i] = fromFile[i];
+    return result;
+}
+
+std::string InvalidAddressFileText(const std::string& badLine) {
+    return "aobing.ini 中的地址无效：" + badLine + "，已使用内置地址！";
+}

@@ -4,11 +4,13 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "app/addresses.h"
 #include "app/startwindow.h"
 #include "app/windowlayer.h"
 #include "gameio/discovery.h"
+#include "gameio/runlog.h"
 #include "gameio/services.h"
 
 namespace {
@@ -19,6 +21,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     ApplyStartupDirectory();
     // Before any window: a box about a bad file must not sit over the splash.
     LoadAddressFile();
+    // The file's fate goes with the source: "unreadable" explains built-in
+    // addresses next to an aobing.ini the player can see.
+    LogEvent("addresses", std::string("source=") + AddressSource() + " file=" + AddressFileOutcome());
     std::atexit(ReleaseAtExit);
     RegisterWindowClasses();
     LoadStartWindow();

@@ -33,6 +33,14 @@ Trace InputElsewhere() {
     return out;
 }
 
+// What the user sees of the look-out, and when it runs.
+Trace BoxesAndLookOut() {
+    Trace out;
+    for (const sim::Entry& e : sim::Trace())
+        if (e.what.compare(0, 4, "box ") == 0 || e.what.compare(0, 13, "period detect") == 0) out.push_back(e);
+    return out;
+}
+
 const int32_t NewProcess = 5151;
 const int32_t NewWindow = 0x20CD0;
 const char* const MismatchBox = "box 提示 游戏版本与脚本不符，无法读取游戏数据，脚本不会操作游戏！";
@@ -194,9 +202,7 @@ TEST_F(Timeline, LookOutAnnouncesTheFirstClientOnlyAndStopsBeforeItsBox) {
     sim::EndClientAt(50000);
     sim::StartClientAt(52000, NewProcess, NewWindow);
     sim::RunUntil(120000);
-    Trace shell;
-    for (const sim::Entry& e : sim::Trace())
-        if (e.what.compare(0, 4, "box ") == 0 || e.what.compare(0, 13, "period detect") == 0) shell.push_back(e);
+    const Trace shell = BoxesAndLookOut();
     const Trace expected = {
         {0, "box 提示 游戏未运行，请运行游戏！脚本会自动初始化！"},
         {0, "period detect 1000"},
@@ -252,9 +258,7 @@ TEST_F(Timeline, MismatchFoundByThePollStopsThePollFirst) {
     sim::UserActionAt(0, "set-up", [] { FirstLookForGameClient(); });
     sim::StartClientAt(2500, NewProcess, NewWindow);
     sim::RunUntil(10000);
-    Trace shell;
-    for (const sim::Entry& e : sim::Trace())
-        if (e.what.compare(0, 4, "box ") == 0 || e.what.compare(0, 13, "period detect") == 0) shell.push_back(e);
+    const Trace shell = BoxesAndLookOut();
     const Trace expected = {
         {0, "box 提示 游戏未运行，请运行游戏！脚本会自动初始化！"},
         {0, "period detect 1000"},

@@ -58,27 +58,9 @@ protected:
     }
 };
 
-struct WindowOfClass {
-    DWORD processId;
-    const char* className;
-    bool found;
-};
-
-BOOL CALLBACK MatchClass(HWND window, LPARAM parameter) {
-    auto* search = reinterpret_cast<WindowOfClass*>(parameter);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char name[64] = {};
-    GetClassNameA(window, name, sizeof(name));
-    if (owner == search->processId && lstrcmpA(name, search->className) == 0) search->found = true;
-    return !search->found;
-}
-
 // Any window of that class, shown or not.
 bool HasWindowOfClass(DWORD processId, const char* className) {
-    WindowOfClass search = {processId, className, false};
-    EnumWindows(MatchClass, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return CountProcessWindows(processId, className, false) > 0;
 }
 
 // A copy of the program in a directory of its own, with `prepare` done there

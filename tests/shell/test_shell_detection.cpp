@@ -66,27 +66,8 @@ std::vector<AlphaSample> SampleSplash(DWORD processId, DWORD* mainShownAt) {
     return samples;
 }
 
-struct BoxCount {
-    DWORD processId;
-    int count;
-};
-
-BOOL CALLBACK CountBox(HWND window, LPARAM parameter) {
-    auto* boxes = reinterpret_cast<BoxCount*>(parameter);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char className[16] = {};
-    GetClassNameA(window, className, sizeof(className));
-    if (owner == boxes->processId && IsWindowVisible(window) && lstrcmpA(className, "#32770") == 0) ++boxes->count;
-    return TRUE;
-}
-
 // Message boxes of the process on screen now.
-int CountBoxes(DWORD processId) {
-    BoxCount boxes = {processId, 0};
-    EnumWindows(CountBox, reinterpret_cast<LPARAM>(&boxes));
-    return boxes.count;
-}
+int CountBoxes(DWORD processId) { return CountProcessWindows(processId, "#32770", true); }
 
 // The game is running with its window when the program starts: the splash
 // fades in to 255 and out in steps of three to 0, the user sees the notice

@@ -124,3 +124,30 @@ std::string ReadFileBytes(const std::string& path) {
 bool FileExists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
+
+namespace {
+struct ClassCount {
+    DWORD processId;
+    const char* className;
+    bool visibleOnly;
+    int count;
+};
+
+BOOL CALLBACK CountOfClass(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<ClassCount*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof(name));
+    if (owner == search->processId && lstrcmpA(name, search->className) == 0 &&
+        (!search->visibleOnly || IsWindowVisible(window)))
+        ++search->count;
+    return TRUE;
+}
+}  // namespace
+
+int CountProcessWindows(DWORD processId, const char* className, bool visibleOnly) {
+    ClassCount search = {processId, className, visibleOnly, 0};
+    EnumWindows(CountOfClass, reinterpret_cast<LPARAM>(&search));
+    return search.count;
+}

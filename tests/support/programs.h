@@ -28,5 +28,8 @@ void CloseProgram(RunningProcess& p);  // closes the handle only
 // Finds a visible top-level window of a process whose title is exactly
 // title; waits up to timeoutMs. Returns nullptr when none shows up.
 HWND WaitForWindow(DWORD processId, const std::string& title, DWORD timeoutMs);
+// Top-level windows of a process with exactly this class name; only the
+// visible ones when visibleOnly.
+int CountProcessWindows(DWORD processId, const char* className, bool visibleOnly);
 std::string ReadFileBytes(const std::string& path);
 bool FileExists(const std::string& path);

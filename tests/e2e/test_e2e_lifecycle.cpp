@@ -12,15 +12,6 @@
 namespace {
 const char* const NotRunningText = "游戏未运行，请运行游戏！脚本会自动初始化！";
 
-HWND MakeWindow(const char* className, const char* title, HWND parent) {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = className;
-    RegisterClassA(&wc);
-    return CreateWindowExA(0, className, title, parent ? WS_CHILD : WS_POPUP, 0, 0, 100, 100, parent,
-                           nullptr, nullptr, nullptr);
-}
-
 // Mouse messages waiting in this thread's queue for one of the windows.
 int TakeMouseMessages(const std::vector<HWND>& windows) {
     int count = 0;

@@ -425,15 +425,6 @@ std::vector<TraceRecord> TakePosted(HWND window) {
 
 bool RealShellPresent() { return FindWindowA("Progman", "Program Manager") != nullptr; }
 
-HWND MakeWindow(const char* className, const char* title, HWND parent) {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = className;
-    RegisterClassA(&wc);
-    return CreateWindowExA(0, className, title, parent ? WS_CHILD : WS_POPUP, 0, 0, 100, 100, parent,
-                           nullptr, nullptr, nullptr);
-}
-
 TEST(PostedToDesktop, WindowZeroFindsTheIconListUnderTheShell) {
     if (RealShellPresent())
         GTEST_SKIP() << "a real desktop shell runs here; its icon list belongs to another process";

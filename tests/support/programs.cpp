@@ -151,3 +151,12 @@ int CountProcessWindows(DWORD processId, const char* className, bool visibleOnly
     EnumWindows(CountOfClass, reinterpret_cast<LPARAM>(&search));
     return search.count;
 }
+
+HWND MakeWindow(const char* className, const char* title, HWND parent) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = className;
+    RegisterClassA(&wc);
+    return CreateWindowExA(0, className, title, parent ? WS_CHILD : WS_POPUP, 0, 0, 100, 100, parent,
+                           nullptr, nullptr, nullptr);
+}

@@ -28,6 +28,10 @@ void CloseProgram(RunningProcess& p);  // closes the handle only
 // Finds a visible top-level window of a process whose title is exactly
 // title; waits up to timeoutMs. Returns nullptr when none shows up.
 HWND WaitForWindow(DWORD processId, const std::string& title, DWORD timeoutMs);
+// A window of this thread with a class of that name and no behaviour of its
+// own (hidden; a child when parent is given): a stand-in for a window that
+// another program would own, whose queue the test can read.
+HWND MakeWindow(const char* className, const char* title, HWND parent);
 // Top-level windows of a process with exactly this class name; only the
 // visible ones when visibleOnly.
 int CountProcessWindows(DWORD processId, const char* className, bool visibleOnly);

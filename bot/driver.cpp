@@ -6,6 +6,7 @@
 #include "bot/input.h"
 #include "bot/lobby.h"
 #include "bot/match.h"
+#include "bot/steps.h"
 #include "bot/summary.h"
 #include "gameio/runlog.h"
 
@@ -15,11 +16,14 @@ void StartStop() {
         SummaryStarts();
         WritePeriod(固定30秒, 30000);
         PlainPause(2000);
-        // The lobby step tests the lobby itself, after its lobby wait.
+        // The lobby step tests the lobby itself, after its lobby wait; it
+        // does nothing while a chain is waiting already.
         LobbyStep();
     } else {
-        // D技能CD keeps counting the real cooldown, and a step suspended in a
-        // wait is left to finish: it may stand between two clicks of a pick.
+        // Steps waiting now end at their next check: nothing is sent after
+        // the player said stop, and none arms 自动扔R again. D技能CD keeps
+        // counting the real cooldown.
+        EndWaitingSteps();
         WritePeriod(固定30秒, 0);
         WritePeriod(自动扔R, 0);
         LogEvent("stop");
@@ -30,21 +34,35 @@ void StartStop() {
 
 void ThirtySecondTick() {
     // A client that has gone is dropped here and looked for again.
-    const int32_t client = ClientOfStep();
+    const StepTicket step = BeginStep();
     if (ReadPlace(GamePlace::LobbyFlag) == 1) {
         LobbyStep();
-        if (StepCutShort(client)) return;
+        if (StepCutShort(step)) return;
     }
     if (ReadPlace(GamePlace::InMatchFlag) == 1 && RoutineBusy == 0) {
         MovementRoutine();
-        if (StepCutShort(client)) return;
+        if (StepCutShort(step)) return;
     }
     ReviveCheck();
 }
 
 void DSkillCooldownTick() { DSkillReady = 1; }
 
-void PickButtonClicked() { PickStep(); }
+void PickButtonClicked() {
+    // In a match the pick would clear the hero, click the battlefield and
+    // then leave the match over a hero it took for the wrong one.
+    if (ReadPlace(GamePlace::InMatchFlag) == 1) {
+        LogEvent("skip", "what=pick reason=in-match");
+        return;
+    }
+    if (ChainWaiting()) {
+        LogEvent("skip", "what=pick reason=busy");
+        return;
+    }
+    const int32_t chain = BeginChain(BeginStep());
+    PickStep();
+    EndChain(chain);
+}
 
 void AutomationExits() {
     LogEvent("exit");

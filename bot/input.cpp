@@ -56,30 +56,40 @@ bool SetCursorAt(int32_t x, int32_t y) {
     return true;
 }
 
-bool InjectedDoubleClick(MouseButton button, int32_t client) {
+namespace {
+bool SkipMove(const char* reason) {
+    LogEvent("skip", std::string("what=move reason=") + reason);
+    return false;
+}
+
+// A minimized window stands at -32000,-32000: a glide there walks the cursor
+// off the screen and the press lands wherever it stops.
+bool GameFacesTheUser() {
     if (!GameInputAllowed()) return false;
-    // Each click leaves the button up, so stopping between them is safe.
+    if (WindowMinimized(GameWindowHandle)) return SkipMove("minimized");
+    return true;
+}
+}  // namespace
+
+bool GameShowsAt(int32_t x, int32_t y) {
+    if (!GameFacesTheUser()) return false;
+    return WindowShowsAt(GameWindowHandle, x, y) || SkipMove("covered");
+}
+
+bool GameUnderCursor() {
+    if (!GameFacesTheUser()) return false;
+    return WindowUnderCursor(GameWindowHandle) || SkipMove("covered");
+}
+
+bool InjectedDoubleClick(MouseButton button, const StepTicket& step) {
+    if (!GameUnderCursor()) return false;
+    // Each click leaves the button up, so stopping between them is safe; the
+    // hold inside a click lets nothing else run.
     ClickMouse(button, MouseAction::Click);
     TimedWait(static_cast<int32_t>(DoubleClickTime()), WaitUnit::Milliseconds);
-    if (StepCutShort(client) || !GameInputAllowed()) return false;
+    if (StepCutShort(step) || !GameUnderCursor()) return false;
     ClickMouse(button, MouseAction::Click);
     return true;
 }
 
 int32_t NumberInBox(Control control) { return TextToInt(ReadText(control)); }
-
-// The steps wait with the window's messages flowing, so the window can be
-// closed under a suspended step; its controls then read as unchecked and
-// empty, and whatever the step did next would be guesswork.
-bool AutomationHalted() { return MainWindowClosing != 0; }
-
-int32_t ClientOfStep() {
-    KeepGameClient();
-    return GameClientSerial();
-}
-
-bool StepCutShort(int32_t client) {
-    if (AutomationHalted()) return true;
-    KeepGameClient();
-    return GameClientSerial() != client;
-}

@@ -10,6 +10,7 @@
 #include "app/state.h"
 #include "app/windowlayer.h"
 #include "bot/gamestate.h"
+#include "bot/steps.h"
 #include "gameio/keyboard.h"
 #include "gameio/mouse.h"
 #include "gameio/waits.h"
@@ -35,9 +36,14 @@ bool WriteTextToGame(GamePlace place, const std::string& text);
 // window, and the button is pressed wherever the cursor stands.
 bool GlideCursorTo(int32_t x, int32_t y);
 bool SetCursorAt(int32_t x, int32_t y);
-// Two clicks with the system's double-click gap; the second one is not sent
-// once the client the step began with is gone.
-bool InjectedDoubleClick(MouseButton button, int32_t client);
+// Real input reaches whatever window is in front, so it is made only while
+// the game shows at the client point (or under the cursor) and is not
+// minimized; otherwise one "skip what=move" line says why, and false.
+bool GameShowsAt(int32_t x, int32_t y);
+bool GameUnderCursor();
+// Two clicks with the system's double-click gap, each pressed only on the
+// game; the second one is not sent once the step is cut short.
+bool InjectedDoubleClick(MouseButton button, const StepTicket& step);
 
 // Keeps the window responsive; timer ticks and clicks run nested inside.
 inline void WaitSeconds(int32_t seconds) { TimedWait(seconds, WaitUnit::Seconds); }
@@ -46,11 +52,3 @@ inline bool IsChecked(Control control) { return ReadChecked(control) != 0; }
 
 // The edit boxes hold whole seconds, read afresh each time they are needed.
 int32_t NumberInBox(Control control);
-
-// True once the program is closing: a step that resumes must stop at once.
-bool AutomationHalted();
-// A step notes the client it begins with; once that client is gone, or
-// another has been found meanwhile, or the window is closing, the step ends
-// at its next check and sends nothing more.
-int32_t ClientOfStep();
-bool StepCutShort(int32_t client);

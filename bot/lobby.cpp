@@ -25,13 +25,13 @@ int32_t UltimatePeriod(int32_t seconds) {
     if (!(period > -2147483649.0 && period < 2147483648.0)) return INT32_MIN;
     return static_cast<int32_t>(period);
 }
-}  // namespace
 
-void LobbyStep() {
-    const int32_t client = ClientOfStep();
+// The lobby step proper, inside its chain.
+void LobbyChain() {
+    const StepTicket step = BeginStep();
     if (IsChecked(自动领取专属)) ExclusiveTrialStep();
     WaitSeconds(NumberInBox(编辑框1));
-    if (StepCutShort(client)) return;
+    if (StepCutShort(step)) return;
     if (ReadPlace(GamePlace::LobbyFlag) != 1) return;
     if (ReadPlace(GamePlace::LobbyBlockFlag) == 1) return;
     bool sent = LeftDoubleClickAt(543, 51);
@@ -43,8 +43,19 @@ void LobbyStep() {
     PlainPause(100);
     if (LeftDoubleClickAt(931, 420) && sent) LogEvent("lobby");
     WaitSeconds(NumberInBox(编辑框2));
-    if (StepCutShort(client)) return;
+    if (StepCutShort(step)) return;
     PickStep();
+}
+}  // namespace
+
+// A lobby wait as long as the 30-second tick, or longer, would otherwise let
+// each tick start another lobby step inside the waiting one, none of them
+// ever reaching its click.
+void LobbyStep() {
+    if (ChainWaiting()) return;
+    const int32_t chain = BeginChain(BeginStep());
+    LobbyChain();
+    EndChain(chain);
 }
 
 void ExclusiveTrialStep() {
@@ -69,12 +80,12 @@ void ExclusiveTrialStep() {
 }
 
 void PickStep() {
-    const int32_t client = ClientOfStep();
+    const StepTicket step = BeginStep();
     // A 0 read after the pick then means that nothing was picked this time.
     WriteToGame(GamePlace::PickedHeroId, 0);
     if (ReadPlace(GamePlace::PickScreenFlag) != 1) {
         WaitSeconds(3);
-        if (StepCutShort(client)) return;
+        if (StepCutShort(step)) return;
     }
     int32_t hero = WantedHero();
     bool clicked = hero == HeroUltraman ? LeftDoubleClickAt(817, 265) : LeftDoubleClickAt(670, 198);
@@ -82,7 +93,7 @@ void PickStep() {
     PlainPause(50);
     LeftDoubleClickAt(PickPointX, PickPointY);
     WaitSeconds(10);
-    if (StepCutShort(client)) return;
+    if (StepCutShort(step)) return;
     if (ReadPlace(GamePlace::PickedHeroId) != 0) {
         MatchEntryCheck();
         return;
@@ -107,7 +118,7 @@ void RandomPick() {
 }
 
 void MatchEntryCheck() {
-    const int32_t client = ClientOfStep();
+    const StepTicket step = BeginStep();
     // A match still loading is left to the timer ticks.
     if (ReadPlace(GamePlace::InMatchFlag) != 1) return;
     int32_t loaded = ReadPlace(GamePlace::PickedHeroId);
@@ -115,7 +126,7 @@ void MatchEntryCheck() {
         LogEvent("match", HeroField(loaded));
         CountFor(Tally::Matches);
         UltimateRoutine();
-        if (StepCutShort(client)) return;
+        if (StepCutShort(step)) return;
         WritePeriod(自动扔R, UltimatePeriod(NumberInBox(编辑框3)));
         return;
     }

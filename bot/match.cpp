@@ -14,23 +14,26 @@ const int32_t DCooldownMilliseconds = 135100;
 
 // Set on every way out once the routine has begun, so the flag never claims a
 // routine that no longer runs.
-bool AbandonRoutine(int32_t client) {
-    if (!StepCutShort(client)) return false;
-    RoutineBusy = 0;
+bool AbandonRoutine(const StepTicket& step) {
+    if (!StepCutShort(step)) return false;
+    EndRoutine();
     return true;
 }
 }  // namespace
 
 void UltimateRoutine() {
-    const int32_t client = ClientOfStep();
+    // A short 自动扔R period would otherwise start the routine inside its own
+    // 8 s wait, press B each time and never reach R.
+    if (RoutineUnderWay()) return;
+    const StepTicket step = BeginStep();
     if (ReadPlace(GamePlace::PickedHeroId) != HeroUltraman &&
         ReadPlace(GamePlace::PickedHeroId) != HeroIceGirl) {
         return;
     }
-    RoutineBusy = 1;
+    BeginRoutine(step);
     PressKey(KeyB);
     WaitSeconds(8);
-    if (AbandonRoutine(client)) return;
+    if (AbandonRoutine(step)) return;
     bool withD = false;
     if (DSkillReady == 1) {
         withD = PressKey(KeyD);
@@ -47,7 +50,7 @@ void UltimateRoutine() {
     bool cast = PressKey(KeyR);
     PlainPause(100);
     PressKey(KeyF1);
-    RoutineBusy = 0;
+    EndRoutine();
     if (cast) {
         LogEvent("ultimate", withD ? "d=1" : "d=0");
         CountFor(Tally::Ultimates);
@@ -55,32 +58,37 @@ void UltimateRoutine() {
 }
 
 void AutoUltimateTick() {
+    if (RoutineUnderWay()) return;
     if (ReadPlace(GamePlace::InMatchFlag) != 1) return;
     if (IsChecked(选择框7)) return;
     UltimateRoutine();
 }
 
 void MovementRoutine() {
-    const int32_t client = ClientOfStep();
+    const StepTicket step = BeginStep();
     bool force = IsChecked(强力移动);
     int32_t r = RandomInt(0, 1);
     PressKey(KeyB);
     WaitSeconds(8);
-    if (StepCutShort(client)) return;
+    if (StepCutShort(step)) return;
     int32_t x = r == 1 ? 850 : 1006;
     int32_t y = r == 1 ? 476 : 627;
     bool sent = false;
     if (force) {
-        // The glide leaves the cursor where the last single step landed;
-        // setting it afterwards makes the point exact.
-        GlideCursorTo(850, 476);
-        SetCursorAt(850, 476);
-        PlainPause(10);
-        if (r == 1) {
-            sent = InjectedDoubleClick(MouseButton::Right, client);
-            if (StepCutShort(client)) return;
-        } else {
-            sent = RightClickAt(x, y);
+        // The real cursor and button act on whatever is in front: with the
+        // game covered or minimized the order is not given at all.
+        if (GameShowsAt(850, 476)) {
+            // The glide leaves the cursor where the last single step landed;
+            // setting it afterwards makes the point exact.
+            GlideCursorTo(850, 476);
+            SetCursorAt(850, 476);
+            PlainPause(10);
+            if (r == 1) {
+                sent = InjectedDoubleClick(MouseButton::Right, step);
+                if (StepCutShort(step)) return;
+            } else {
+                sent = RightClickAt(x, y);
+            }
         }
     } else {
         sent = RightClickAt(x, y);
@@ -90,7 +98,7 @@ void MovementRoutine() {
                              std::to_string(y));
     }
     WaitSeconds(5);
-    if (StepCutShort(client)) return;
+    if (StepCutShort(step)) return;
     PressKey(KeyS);
 }
 

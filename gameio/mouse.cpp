@@ -176,23 +176,23 @@ void ClickMouse(MouseButton button, MouseAction action, std::optional<int32_t> h
     case 3: down = MOUSEEVENTF_MIDDLEDOWN; up = MOUSEEVENTF_MIDDLEUP; break;
     default: return;
     }
-    // TimedWait returns at once for 0, so an explicit hold of 0 is no pause.
+    // A hold of 0 is no pause at all.
     switch (ActionIndex(action)) {
     case 1:
         SendMouseInput(down);
-        TimedWait(hold, WaitUnit::Milliseconds);
+        PlainPause(hold);
         SendMouseInput(up);
         break;
     case 2:
         SendMouseInput(down);
-        TimedWait(hold, WaitUnit::Milliseconds);
+        PlainPause(hold);
         SendMouseInput(up);
         TimedWait((int32_t)DoubleClickTime(), WaitUnit::Milliseconds);
         // Closing the program during the click ends it here: the button is
         // up again, and a second press would be input sent after the close.
         if (WaitsAbandoned()) break;
         SendMouseInput(down);
-        TimedWait(hold, WaitUnit::Milliseconds);
+        PlainPause(hold);
         SendMouseInput(up);
         break;
     case 3:
@@ -207,3 +207,27 @@ void ClickMouse(MouseButton button, MouseAction action, std::optional<int32_t> h
 }
 
 uint32_t DoubleClickTime() { return GetDoubleClickTime(); }
+
+bool WindowMinimized(int32_t window) { return IsIconic(AsHandle(window)) != 0; }
+
+namespace {
+bool PointReaches(HWND window, POINT screen) {
+    HWND hit = WindowFromPoint(screen);
+    return hit && window && (hit == window || IsChild(window, hit));
+}
+}  // namespace
+
+bool WindowShowsAt(int32_t window, int32_t x, int32_t y) {
+    HWND handle = AsHandle(window);
+    if (!handle || !IsWindow(handle)) return false;
+    POINT p = {x, y};
+    if (!ClientToScreen(handle, &p)) return false;
+    return PointReaches(handle, p);
+}
+
+bool WindowUnderCursor(int32_t window) {
+    HWND handle = AsHandle(window);
+    POINT cursor;
+    if (!handle || !IsWindow(handle) || !GetCursorPos(&cursor)) return false;
+    return PointReaches(handle, cursor);
+}

@@ -21,9 +21,20 @@ void PostMouse(int32_t window = 0, std::optional<int32_t> x = std::nullopt,
 uint32_t SendMouseInput(uint32_t flags, int32_t dx = 0, int32_t dy = 0);
 void StepCursorTo(int32_t window, int32_t x, int32_t y);
 void SetCursorToClient(int32_t window, int32_t x, int32_t y);
+// The hold between a button's press and release blocks the thread: a message
+// handled there could start input of its own while the button is down. The
+// gap between the two clicks of a double click lets messages flow.
 void ClickMouse(MouseButton button = MouseButton::Left,
                 MouseAction action = MouseAction::Click,
                 std::optional<int32_t> holdMilliseconds = std::nullopt);
+// Where real input would land. True when window is minimized (its client
+// area then lies at -32000,-32000, far off the screen).
+bool WindowMinimized(int32_t window);
+// True when the window that the screen point of window's client point (x, y),
+// or the cursor, falls on is window itself or one of its descendants: real
+// input there reaches window and no other program.
+bool WindowShowsAt(int32_t window, int32_t x, int32_t y);
+bool WindowUnderCursor(int32_t window);
 // The system's double-click time in milliseconds, the gap ClickMouse leaves
 // between the two clicks of a double click.
 uint32_t DoubleClickTime();

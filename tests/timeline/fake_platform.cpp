@@ -56,6 +56,10 @@ std::vector<Pending> GameChanges;
 int32_t CursorCX = 0;
 int32_t CursorCY = 0;
 int64_t ChangeTime = -1;  // while a scheduled change applies: its own due time
+int WaitDepth = 0;        // TimedWaits under way, one inside the other
+int Deepest = 0;
+bool Minimized = false;
+bool Covered = false;
 
 // The client.
 enum class Stage { Lobby, Picking, Match };
@@ -350,6 +354,8 @@ void Reset() {
     GameChanges.clear();
     CursorCX = CursorCY = 0;
     ChangeTime = -1;
+    WaitDepth = Deepest = 0;
+    Minimized = Covered = false;
     MainWindowClosing = 0;
     DSkillReady = 1;
     RoutineBusy = 0;
@@ -413,6 +419,13 @@ void CheckStartAt(int64_t time) {
 void UncheckStartAt(int64_t time) {
     UserActionAt(time, "uncheck start", [] {
         Controls[启动1].checked = false;
+        StartStop();
+    });
+}
+
+void PressStopKeyAt(int64_t time) {
+    UserActionAt(time, "stop key", [] {
+        Controls[启动1].checked = !Controls[启动1].checked;
         StartStop();
     });
 }
@@ -497,6 +510,12 @@ std::vector<std::string> LogEvents() {
 int32_t ClientProcess() { CatchUp(); return ClientPid; }
 int32_t ClientWindow() { CatchUp(); return ClientWindowId; }
 int32_t CursorX() { return CursorCX; }
+int DeepestWait() { return Deepest; }
+void SetGameMinimized(bool minimized) { Minimized = minimized; }
+void SetGameCovered(bool covered) { Covered = covered; }
+void CoverGameAt(int64_t time, bool covered) {
+    Schedule(GameChanges, time, "", [covered] { Covered = covered; });
+}
 int32_t CursorY() { return CursorCY; }
 
 }  // namespace sim
@@ -611,7 +630,23 @@ void SetCursorToClient(int32_t window, int32_t x, int32_t y) {
 
 uint32_t DoubleClickTime() { return 500; }
 
-// As the real one: its waits keep the messages flowing between the events.
+bool WindowMinimized(int32_t window) {
+    CatchUp();
+    return IsClientWindow(window) && Minimized;
+}
+
+bool WindowShowsAt(int32_t window, int32_t, int32_t) {
+    CatchUp();
+    return IsClientWindow(window) && !Minimized && !Covered;
+}
+
+bool WindowUnderCursor(int32_t window) {
+    CatchUp();
+    return IsClientWindow(window) && !Minimized && !Covered;
+}
+
+// As the real one: the hold blocks, the gap of a double click lets messages
+// flow.
 void ClickMouse(MouseButton button, MouseAction action, std::optional<int32_t> hold) {
     int32_t holdMs = hold.value_or(50);
     const char* b = button == MouseButton::Left ? "L" : button == MouseButton::Right ? "R" : "other";
@@ -620,13 +655,13 @@ void ClickMouse(MouseButton button, MouseAction action, std::optional<int32_t> h
     };
     if (action == MouseAction::Click || action == MouseAction::DoubleClick) {
         event("down");
-        TimedWait(holdMs, WaitUnit::Milliseconds);
+        PlainPause(holdMs);
         event("up");
     }
     if (action == MouseAction::DoubleClick) {
         TimedWait(500, WaitUnit::Milliseconds);
         event("down");
-        TimedWait(holdMs, WaitUnit::Milliseconds);
+        PlainPause(holdMs);
         event("up");
     }
 }
@@ -636,7 +671,9 @@ void ClickMouse(MouseButton button, MouseAction action, std::optional<int32_t> h
 void TimedWait(int32_t count, WaitUnit unit) {
     if (count < 1 || WindowGone) return;
     int64_t deadline = Clock + UnitMilliseconds(count, unit);
+    Deepest = std::max(Deepest, ++WaitDepth);
     Dispatch(deadline);
+    --WaitDepth;
     // Once the window is gone the wait gives up at once.
     if (!WindowGone) Clock = std::max(Clock, deadline);
 }

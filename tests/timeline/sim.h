@@ -67,6 +67,8 @@ int64_t NextTick(Control control);
 void CheckStartAt(int64_t time);    // checks 启动1 and runs StartStop
 void UncheckStartAt(int64_t time);  // unchecks 启动1 and runs StartStop
 void ClickPickButtonAt(int64_t time);
+// Ctrl+F12: toggles 启动1 and runs StartStop, as the stop key does.
+void PressStopKeyAt(int64_t time);
 // The window's destruction: MainWindowClosing is set before anything else,
 // the timers die with the window, controls read as unchecked and empty.
 void CloseMainWindowAt(int64_t time);
@@ -120,6 +122,13 @@ const std::vector<Entry>& LogLines();
 std::vector<std::string> LogEvents();
 // The cursor, in client coordinates of the game window.
 int32_t CursorX();
+// The most TimedWaits that were ever under way at once, one inside another.
+int DeepestWait();
+// The game window as real input would find it: minimized, or covered at the
+// click point and under the cursor by another program's window.
+void SetGameMinimized(bool minimized);
+void SetGameCovered(bool covered);
+void CoverGameAt(int64_t time, bool covered);
 int32_t CursorY();
 
 }  // namespace sim

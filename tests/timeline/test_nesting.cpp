@@ -40,49 +40,27 @@ TEST_F(Timeline, UltimateTickInsideTheMovementWaitsRunsNested) {
     EXPECT_TRUE(SameTrace(expected, sim::TraceBetween(59000, 78000)));
 }
 
-TEST_F(Timeline, StopDuringTheLobbyWaitLetsTheStepFinish) {
+TEST_F(Timeline, StopDuringTheLobbyWaitEndsTheChain) {
     sim::CheckStartAt(0);
     sim::UncheckStartAt(5000);
     sim::RunUntil(200000);
+    // The suspended lobby step resumes at 7 s and ends there: no click, no
+    // pick, no match entry that would arm 自动扔R after the stop.
     const Trace expected = {
         {0, "user check start"},
         {0, "period fixed30s 30000"},
         {5000, "user uncheck start"},
         {5000, "period fixed30s 0"},
         {5000, "period autoR 0"},
-        {7000, "L dbl 543,51"},
-        {7100, "write LobbyOption 1"},
-        {7300, "L dbl 931,420"},
-        {10300, "write PickedHeroId 0"},
-        {10300, "L dbl 817,265"},
-        {10350, "L dbl 745,418"},
-        {20350, "key B"},
-        {28350, "key D"},
-        {28350, "period dCooldown 135100"},
-        {28650, "L dbl 931,550"},
-        {28700, "glide 512,349"},
-        {28750, "key R"},
-        {28850, "key F1"},
-        // The suspended step ran on into the match and started 自动扔R after
-        // the stop; only the 30-second timer stays stopped.
-        {28850, "period autoR 55000"},
-        {83850, "tick autoR"},
-        {83850, "key B"},
-        {91850, "L dbl 931,550"},
-        {91900, "glide 512,349"},
-        {91950, "key R"},
-        {92050, "key F1"},
-        {138850, "tick autoR"},
-        {163450, "tick dCooldown"},
-        {193850, "tick autoR"},
     };
     EXPECT_TRUE(SameTrace(expected, sim::Trace()));
-    EXPECT_EQ(sim::Period(固定30秒), 0);
+    EXPECT_EQ(sim::Period(自动扔R), 0);
+    EXPECT_EQ(ReadsOf(sim::LobbyBlockFlag), 0);
 }
 
 TEST_F(Timeline, ClickDuringTheStartFreezeWaitsForTheLobbyWait) {
     // The 2 s after the check block the window: the uncheck is handled only
-    // once the lobby step's wait lets messages through.
+    // once the lobby step's wait lets messages through, and ends that step.
     sim::CheckStartAt(0);
     sim::UncheckStartAt(1000);
     sim::RunUntil(7500);
@@ -92,12 +70,11 @@ TEST_F(Timeline, ClickDuringTheStartFreezeWaitsForTheLobbyWait) {
         {2000, "user uncheck start"},
         {2000, "period fixed30s 0"},
         {2000, "period autoR 0"},
-        {7000, "L dbl 543,51"},
     };
-    EXPECT_TRUE(SameTrace(expected, sim::TraceBetween(0, 7001)));
+    EXPECT_TRUE(SameTrace(expected, sim::TraceBetween(0, 60000)));
 }
 
-TEST_F(Timeline, StopDuringAMovementLetsItFinishAndLeavesTheCooldownRunning) {
+TEST_F(Timeline, StopDuringAMovementEndsItAndLeavesTheCooldownRunning) {
     sim::CheckStartAt(0);
     sim::UncheckStartAt(65000);
     sim::RunUntil(300000);
@@ -107,8 +84,6 @@ TEST_F(Timeline, StopDuringAMovementLetsItFinishAndLeavesTheCooldownRunning) {
         {65000, "user uncheck start"},
         {65000, "period fixed30s 0"},
         {65000, "period autoR 0"},
-        {68000, "R click 850,476"},
-        {73000, "key S"},
         {163450, "tick dCooldown"},
         {298550, "tick dCooldown"},
     };
@@ -130,8 +105,12 @@ TEST_F(Timeline, StartTimerTicksThirtySecondsAfterTheCheckWhateverTheStep) {
         {61000, "tick fixed30s"},
     };
     EXPECT_TRUE(SameTrace(expected, sim::Trace()));
-    // Three lobby steps looked at the lobby: the start's, then one per tick.
-    EXPECT_EQ(ReadsOf(sim::LobbyBlockFlag), 3);
+    // One lobby chain at a time: the tick at 31 s finds the start's chain
+    // waiting and starts none; the one at 61 s starts the next.
+    EXPECT_EQ(ReadsOf(sim::LobbyBlockFlag), 2);
+    EXPECT_EQ(ReadsAt(sim::LobbyBlockFlag, 48000), 1);
+    EXPECT_EQ(ReadsAt(sim::LobbyBlockFlag, 106000), 1);
+    EXPECT_EQ(sim::DeepestWait(), 1);
 }
 
 TEST_F(Timeline, SamePeriodAgainKeepsThePhaseADifferentOneRestarts) {
@@ -140,7 +119,7 @@ TEST_F(Timeline, SamePeriodAgainKeepsThePhaseADifferentOneRestarts) {
         int64_t nextTick;
     } const cases[] = {
         {"60", 138850 + 55000},  // unchanged: old phase
-        {"50", 147250 + 45000},  // changed: one full period after the write
+        {"50", 146550 + 45000},  // changed: one full period after the write
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
@@ -150,7 +129,7 @@ TEST_F(Timeline, SamePeriodAgainKeepsThePhaseADifferentOneRestarts) {
         sim::SetText(编辑框3, c.box);
         sim::RunUntil(148000);
         ASSERT_EQ(sim::TraceOf("period autoR").size(), 2u);
-        EXPECT_EQ(sim::TraceOf("period autoR").back().time, 147250);
+        EXPECT_EQ(sim::TraceOf("period autoR").back().time, 146550);
         EXPECT_EQ(sim::NextTick(自动扔R), c.nextTick);
     }
 }

@@ -27,14 +27,13 @@ TEST_F(Timeline, LogOfAWholeCycleAndItsSummary) {
         {125300, "lobby"},
         {128300, "pick hero=28"},
         {138350, "match hero=28"},
-        // The auto-R routine nested in the entry's routine ends first.
-        {147050, "ultimate d=0"},
-        {147250, "ultimate d=0"},
+        // The auto-R tick inside the entry's routine did nothing.
+        {146550, "ultimate d=0"},
         // The 120 s tick's movement, with the 150 s tick's nested in its wait.
         {158000, "move mode=post point=1006,627"},
         {163000, "move mode=post point=1006,627"},
         {170000, "stop"},
-        {170000, "summary matches=2 wrong=0 ultimates=4 revives=0 lost=0 running=00:02:50"},
+        {170000, "summary matches=2 wrong=0 ultimates=3 revives=0 lost=0 running=00:02:50"},
     };
     EXPECT_TRUE(SameTrace(expected, sim::LogLines())) << Dump();
 }

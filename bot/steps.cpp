@@ -1,0 +1,57 @@
+#include "bot/steps.h"
+
+#include "app/state.h"
+#include "bot/client.h"
+
+namespace {
+// Counts the stops; a step that began before the last one is over.
+int32_t Stops = 0;
+
+bool ChainOpen = false;
+StepTicket ChainStep = {0, 0};
+int32_t ChainToken = 0;
+
+StepTicket RoutineStep = {0, 0};
+}  // namespace
+
+StepTicket BeginStep() {
+    KeepGameClient();
+    return {GameClientSerial(), Stops};
+}
+
+// The steps wait with the window's messages flowing, so the window can be
+// closed under a suspended step; its controls then read as unchecked and
+// empty, and whatever the step did next would be guesswork.
+bool AutomationHalted() { return MainWindowClosing != 0; }
+
+bool StepCutShort(const StepTicket& step) {
+    if (AutomationHalted()) return true;
+    if (step.run != Stops) return true;
+    KeepGameClient();
+    return GameClientSerial() != step.client;
+}
+
+void EndWaitingSteps() { ++Stops; }
+
+bool ChainWaiting() { return ChainOpen && !StepCutShort(ChainStep); }
+
+int32_t BeginChain(const StepTicket& step) {
+    ChainOpen = true;
+    ChainStep = step;
+    return ++ChainToken;
+}
+
+// A chain that was cut short unwinds after the one that replaced it began;
+// it must not close the newer one.
+void EndChain(int32_t token) {
+    if (token == ChainToken) ChainOpen = false;
+}
+
+bool RoutineUnderWay() { return RoutineBusy == 1 && !StepCutShort(RoutineStep); }
+
+void BeginRoutine(const StepTicket& step) {
+    RoutineStep = step;
+    RoutineBusy = 1;
+}
+
+void EndRoutine() { RoutineBusy = 0; }

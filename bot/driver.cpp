@@ -59,9 +59,9 @@ void PickButtonClicked() {
         LogEvent("skip", "what=pick reason=busy");
         return;
     }
-    const int32_t chain = BeginChain(BeginStep());
+    BeginChain(BeginStep());
     PickStep();
-    EndChain(chain);
+    EndChain();
 }
 
 void AutomationExits() {

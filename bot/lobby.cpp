@@ -53,9 +53,9 @@ void LobbyChain() {
 // ever reaching its click.
 void LobbyStep() {
     if (ChainWaiting()) return;
-    const int32_t chain = BeginChain(BeginStep());
+    BeginChain(BeginStep());
     LobbyChain();
-    EndChain(chain);
+    EndChain();
 }
 
 void ExclusiveTrialStep() {

@@ -9,7 +9,6 @@ int32_t Stops = 0;
 
 bool ChainOpen = false;
 StepTicket ChainStep = {0, 0};
-int32_t ChainToken = 0;
 
 StepTicket RoutineStep = {0, 0};
 }  // namespace
@@ -35,17 +34,12 @@ void EndWaitingSteps() { ++Stops; }
 
 bool ChainWaiting() { return ChainOpen && !StepCutShort(ChainStep); }
 
-int32_t BeginChain(const StepTicket& step) {
+void BeginChain(const StepTicket& step) {
     ChainOpen = true;
     ChainStep = step;
-    return ++ChainToken;
 }
 
-// A chain that was cut short unwinds after the one that replaced it began;
-// it must not close the newer one.
-void EndChain(int32_t token) {
-    if (token == ChainToken) ChainOpen = false;
-}
+void EndChain() { ChainOpen = false; }
 
 bool RoutineUnderWay() { return RoutineBusy == 1 && !StepCutShort(RoutineStep); }
 

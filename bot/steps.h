@@ -26,11 +26,11 @@ void EndWaitingSteps();
 
 // One lobby chain at a time: a lobby step with the trial, pick and match-entry
 // check it leads to, or a pick that 按钮1 started. A chain cut short counts no
-// longer, so a new start is not kept waiting for it to unwind.
+// longer, so a new start is not kept waiting for it to unwind; a chain that
+// begins meanwhile runs inside the old one's wait and ends before it.
 bool ChainWaiting();
-// Returns the chain's token for EndChain.
-int32_t BeginChain(const StepTicket& step);
-void EndChain(int32_t token);
+void BeginChain(const StepTicket& step);
+void EndChain();
 
 // The ultimate routine never runs inside itself: true while a routine that is
 // not cut short holds RoutineBusy.

@@ -16,7 +16,7 @@ const int32_t DCooldownMilliseconds = 135100;
 // routine that no longer runs.
 bool AbandonRoutine(const StepTicket& step) {
     if (!StepCutShort(step)) return false;
-    EndRoutine();
+    RoutineBusy = 0;
     return true;
 }
 }  // namespace
@@ -24,13 +24,13 @@ bool AbandonRoutine(const StepTicket& step) {
 void UltimateRoutine() {
     // A short 自动扔R period would otherwise start the routine inside its own
     // 8 s wait, press B each time and never reach R.
-    if (RoutineUnderWay()) return;
+    if (RoutineBusy == 1) return;
     const StepTicket step = BeginStep();
     if (ReadPlace(GamePlace::PickedHeroId) != HeroUltraman &&
         ReadPlace(GamePlace::PickedHeroId) != HeroIceGirl) {
         return;
     }
-    BeginRoutine(step);
+    RoutineBusy = 1;
     PressKey(KeyB);
     WaitSeconds(8);
     if (AbandonRoutine(step)) return;
@@ -50,7 +50,7 @@ void UltimateRoutine() {
     bool cast = PressKey(KeyR);
     PlainPause(100);
     PressKey(KeyF1);
-    EndRoutine();
+    RoutineBusy = 0;
     if (cast) {
         LogEvent("ultimate", withD ? "d=1" : "d=0");
         CountFor(Tally::Ultimates);
@@ -58,7 +58,6 @@ void UltimateRoutine() {
 }
 
 void AutoUltimateTick() {
-    if (RoutineUnderWay()) return;
     if (ReadPlace(GamePlace::InMatchFlag) != 1) return;
     if (IsChecked(选择框7)) return;
     UltimateRoutine();

@@ -9,8 +9,6 @@ int32_t Stops = 0;
 
 bool ChainOpen = false;
 StepTicket ChainStep = {0, 0};
-
-StepTicket RoutineStep = {0, 0};
 }  // namespace
 
 StepTicket BeginStep() {
@@ -40,12 +38,3 @@ void BeginChain(const StepTicket& step) {
 }
 
 void EndChain() { ChainOpen = false; }
-
-bool RoutineUnderWay() { return RoutineBusy == 1 && !StepCutShort(RoutineStep); }
-
-void BeginRoutine(const StepTicket& step) {
-    RoutineStep = step;
-    RoutineBusy = 1;
-}
-
-void EndRoutine() { RoutineBusy = 0; }

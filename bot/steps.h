@@ -31,9 +31,3 @@ void EndWaitingSteps();
 bool ChainWaiting();
 void BeginChain(const StepTicket& step);
 void EndChain();
-
-// The ultimate routine never runs inside itself: true while a routine that is
-// not cut short holds RoutineBusy.
-bool RoutineUnderWay();
-void BeginRoutine(const StepTicket& step);
-void EndRoutine();

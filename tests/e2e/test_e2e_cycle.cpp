@@ -82,6 +82,29 @@ TEST_F(EndToEnd, WholeCycleFromLobbyThroughMatchToTheNextPick) {
     EXPECT_MESSAGES(RecordsBetween(trace, matchOver, secondPick), nextLobby);
 }
 
+// A lobby wait longer than the 30-second tick: the ticks that come during it
+// start no other lobby step, and the one that waits reaches its clicks.
+TEST_F(EndToEnd, LobbyWaitLongerThanTheTickStillPlays) {
+    PlaythroughOptions options;
+    options.simArgs = "--load-ms=1000";
+    options.lobbyWait = "45";
+    ASSERT_TRUE(StartPlaythrough(run, options)) << PlaythroughSummary(run);
+    ASSERT_TRUE(AwaitGameEvent(run, "picked 28", 90000));
+    ASSERT_TRUE(AwaitGameEvent(run, "cast R", 40000));
+    EXPECT_EQ(CloseProgramWindow(run, 15000), 0u);
+
+    Trace trace = ReadTrace(run.sim.tracePath);
+    uint32_t firstPick = EventTick(trace, "picked 28");
+    static const ExpectedMessage lobbyAndPick[] = {
+        POSTED_DOUBLE_CLICK(543, 51), POSTED_DOUBLE_CLICK(931, 420), POSTED_DOUBLE_CLICK(817, 265), POSTED_DOUBLE_CLICK(745, 418), {0}};
+    EXPECT_MESSAGES(RecordsBetween(trace, trace.records.empty() ? 0 : trace.records.front().tick, firstPick),
+                    lobbyAndPick);
+    // 2 s frozen, then the 45 s wait: the first click comes no sooner.
+    std::vector<TraceRecord> main = RecordsOf(trace, "main");
+    ASSERT_FALSE(main.empty());
+    EXPECT_GE(static_cast<int32_t>(main.front().tick - run.startTick), 45000);
+}
+
 TEST_F(EndToEnd, WrongHeroLeavesTheMatch) {
     PlaythroughOptions options;
     options.simArgs = "--load-ms=1000 --force-hero=16";

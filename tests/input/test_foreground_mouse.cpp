@@ -278,4 +278,96 @@ TEST_F(ForegroundMouse, ClickMouseHoldsForTheGivenTime) {
     EXPECT_LT(Gap(e, 2), 100u) << "an explicit hold of 0 is no pause";
 }
 
+// A message posted before a click is handled only where the click lets
+// messages flow: never between a button's press and its release, but in the
+// gap between the two clicks of a double click. The handler marks the input
+// stream with a move of its own, so the order shows where it ran.
+const UINT MarkMessage = WM_APP + 7;
+
+LRESULT CALLBACK MarkingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == MarkMessage) {
+        SendMouseInput(MOUSEEVENTF_MOVE, 1, 0);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND PlainWindow(const char* title, int left, int top, int width, int height, DWORD extended = 0,
+                 HWND parent = nullptr) {
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSA c = {};
+        c.lpfnWndProc = MarkingProcedure;
+        c.hInstance = GetModuleHandleA(nullptr);
+        c.lpszClassName = "AobingPlainWindow";
+        registered = RegisterClassA(&c) != 0;
+    }
+    DWORD style = parent ? WS_CHILD | WS_VISIBLE : WS_POPUP | WS_VISIBLE;
+    return CreateWindowExA(extended, "AobingPlainWindow", title, style, left, top, width, height, parent,
+                           nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+TEST_F(ForegroundMouse, NoMessageRunsBetweenPressAndReleaseButOneMayRunBetweenClicks) {
+    HWND marker = PlainWindow("marker", 0, 0, 10, 10, WS_EX_TOOLWINDOW);
+    ASSERT_NE(marker, nullptr);
+    InputRecorder rec;
+    ASSERT_TRUE(rec.Started()) << "no low-level mouse hook on this platform";
+    struct Case {
+        MouseAction action;
+        const char* expected;
+    } const cases[] = {
+        {MouseAction::Click, "0204 0205 0200"},
+        {MouseAction::DoubleClick, "0204 0205 0200 0204 0205"},
+    };
+    for (const Case& c : cases) {
+        SetCursorPos(screenWidth_ - 50, screenHeight_ - 5);
+        Pump();
+        rec.Clear();
+        PostMessageA(marker, MarkMessage, 0, 0);
+        ClickMouse(MouseButton::Right, c.action, 200);
+        Pump();
+        EXPECT_EQ(EventMessages(rec.Events()), c.expected) << "action " << (int)c.action;
+    }
+    DestroyWindow(marker);
+}
+
+// Where real input would land: on the window, on a child of it, not where
+// another window covers it, not off its client area, and never on a window
+// that is minimized.
+TEST_F(ForegroundMouse, WindowShowsAtTellsWhereInputReachesTheWindow) {
+    HWND game = PlainWindow("game", 700, 100, 300, 200);
+    ASSERT_NE(game, nullptr);
+    HWND child = PlainWindow("child", 200, 150, 50, 30, 0, game);
+    HWND cover = PlainWindow("cover", 700, 100, 100, 80, WS_EX_TOPMOST | WS_EX_TOOLWINDOW);
+    ASSERT_NE(cover, nullptr);
+    Pump();
+    const int32_t handle = (int32_t)(intptr_t)game;
+    struct Case {
+        const char* name;
+        int32_t x, y;
+        bool reaches;
+    } const cases[] = {
+        {"open client area", 150, 120, true},
+        {"a child window", 210, 160, true},
+        {"under another window", 20, 20, false},
+        {"off the client area", 400, 120, false},
+        {"far off the screen", -32000, -32000, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WindowShowsAt(handle, c.x, c.y), c.reaches) << c.name;
+        Point origin = GetClientOrigin(handle);
+        if (c.x > -1000 && PlaceCursor(origin.x + c.x, origin.y + c.y)) {
+            EXPECT_EQ(WindowUnderCursor(handle), c.reaches) << c.name << ", under the cursor";
+        }
+    }
+    EXPECT_FALSE(WindowShowsAt(0, 150, 120));
+    EXPECT_FALSE(WindowMinimized(handle));
+    ShowWindow(game, SW_MINIMIZE);
+    Pump();
+    EXPECT_TRUE(WindowMinimized(handle));
+    DestroyWindow(cover);
+    DestroyWindow(game);
+    (void)child;
+}
+
 }  // namespace

@@ -15,9 +15,14 @@ if [ -n "$missing" ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing >/dev/null
 fi
 # libjpeg is built from Debian's source package, which needs a deb-src entry.
+# It is made from the machine's own entry for the binary packages (the same
+# mirror, suites and key), so the project names no host of its own.
 if ! grep -rqs "deb-src\|Types:.*deb-src" /etc/apt/sources.list /etc/apt/sources.list.d/; then
-  echo "== adding deb-src entry for bookworm"
-  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: bookworm\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-    | $SUDO tee /etc/apt/sources.list.d/aobing-src.sources >/dev/null
+  entry="$(python3 "$(dirname "$0")/deb-src-entry.py")" || {
+    echo "!! no apt source entry for Debian's packages found to derive a deb-src entry from" >&2
+    exit 1
+  }
+  echo "== adding a deb-src entry beside the machine's own source entry"
+  printf '%s\n' "$entry" | $SUDO tee /etc/apt/sources.list.d/aobing-src.sources >/dev/null
   $SUDO apt-get update -qq
 fi

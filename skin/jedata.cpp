@@ -4,29 +4,14 @@
 #include <windows.h>
 
 #include <cstdlib>
-#include <cstring>
 
-#include "engine.h"
-
-SkinTools Tools;
+#include "paint.h"
+#include "skinned.h"
 
 namespace {
 HINSTANCE Module;
 HHOOK CreationHook;
 bool Attached;
-// The skinned windows; a plain array keeps the C++ library out of the DLL.
-HWND* Skinned;
-size_t SkinnedCount;
-size_t SkinnedCapacity;
-
-// Detaching and redrawing work on a copy: they change the list as they go.
-HWND* CopySkinned(size_t& count) {
-    count = SkinnedCount;
-    HWND* copy = (HWND*)malloc((count ? count : 1) * sizeof(HWND));
-    if (copy && count) memcpy(copy, Skinned, count * sizeof(HWND));
-    if (!copy) count = 0;
-    return copy;
-}
 
 void RedrawTopLevel(HWND* windows, size_t count) {
     for (size_t i = 0; i < count; ++i)
@@ -54,61 +39,14 @@ BOOL CALLBACK SkinTopLevel(HWND window, LPARAM) {
     EnumChildWindows(window, SkinChild, 0);
     return TRUE;
 }
-
-void CreateTools(const Skin& skin) {
-    Tools.skin = skin;
-    Tools.background = CreateSolidBrush(skin.background);
-    Tools.editBackground = CreateSolidBrush(skin.editBackground);
-    LOGFONTA font = {};
-    font.lfHeight = -skin.fontHeight;
-    font.lfWeight = FW_BOLD;
-    font.lfCharSet = DEFAULT_CHARSET;
-    font.lfQuality = CLEARTYPE_QUALITY;
-    lstrcpynA(font.lfFaceName, skin.fontName, LF_FACESIZE);
-    Tools.captionFont = CreateFontIndirectA(&font);
-}
-
-void DeleteTools() {
-    HGDIOBJ objects[] = {Tools.background, Tools.editBackground, Tools.captionFont};
-    for (HGDIOBJ object : objects)
-        if (object) DeleteObject(object);
-    Tools = SkinTools();
-}
 }  // namespace
-
-void RememberSkinned(HWND window) {
-    if (SkinnedCount == SkinnedCapacity) {
-        size_t capacity = SkinnedCapacity ? 2 * SkinnedCapacity : 64;
-        HWND* grown = (HWND*)realloc(Skinned, capacity * sizeof(HWND));
-        if (!grown) return;
-        Skinned = grown;
-        SkinnedCapacity = capacity;
-    }
-    Skinned[SkinnedCount++] = window;
-}
-
-bool IsSkinned(HWND window) {
-    for (size_t i = 0; i < SkinnedCount; ++i)
-        if (Skinned[i] == window) return true;
-    return false;
-}
-
-void ForgetSkinned(HWND window) {
-    for (size_t i = 0; i < SkinnedCount; ++i)
-        if (Skinned[i] == window) {
-            Skinned[i] = Skinned[--SkinnedCount];
-            return;
-        }
-}
 
 extern "C" __declspec(dllexport) int __stdcall SkinH_Detach() {
     if (!Attached) return 0;
     if (CreationHook) UnhookWindowsHookEx(CreationHook);
     CreationHook = nullptr;
-    HWND* windows = Skinned;
-    size_t count = SkinnedCount;
-    Skinned = nullptr;
-    SkinnedCount = SkinnedCapacity = 0;
+    size_t count = 0;
+    HWND* windows = TakeSkinned(count);
     for (size_t i = 0; i < count; ++i) UnskinWindow(windows[i]);
     RedrawTopLevel(windows, count);
     free(windows);

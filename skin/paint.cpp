@@ -3,7 +3,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "engine.h"
+#include "paint.h"
+#include "skinned.h"
 
 namespace {
 const UINT_PTR kSubclassId = 0x5348;  // "SH"

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/settings.h"
 #include "app/skin.h"
 #include "app/startwindow.h"
 #include "app/state.h"
@@ -59,6 +60,8 @@ void SplashSequence() {
 
 void MainWindowSetUp() {
     SkinSetUp();
+    // The window first shows with the player's settings, not the defaults.
+    ApplySavedSettings();
     ShowMessage(StartupNotice(), 0, std::string("注意事项"));
     FirstLookForGameClient();
     DSkillReady = 1;

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "app/settings.h"
 #include "app/windowlayer.h"
 #include "app/windowlife.h"
 #include "bot/driver.h"
@@ -25,5 +26,6 @@ void StopKeyPressed() {
     bool checked = SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
     SendMessageA(box, BM_SETCHECK, checked ? BST_UNCHECKED : BST_CHECKED, 0);
     if (!WindowEventsEnabled()) return;
+    if (!checked) SaveWindowSettings();
     StartStop();
 }

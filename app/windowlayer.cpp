@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "app/events.h"
+#include "app/settings.h"
 #include "app/skin.h"
 #include "app/startwindow.h"
 #include "app/state.h"
@@ -205,7 +206,11 @@ void RunClick(Control control) {
     if (control != 启动1 && control != 按钮1) return;
     if (EventObserver) EventObserver(control);
     if (!EventsEnabled) return;
-    if (control == 启动1) StartStop();
+    if (control == 启动1) {
+        // Kept as the player starts with them, even should the run end badly.
+        if (ReadChecked(启动1)) SaveWindowSettings();
+        StartStop();
+    }
     if (control == 按钮1) PickButtonClicked();
 }
 
@@ -265,6 +270,11 @@ LRESULT CALLBACK MainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
             break;
         case WM_HELP:
             return TRUE;
+        case WM_CLOSE:
+            // Esc, the close button and the system menu end here; the
+            // controls still hold what the player set.
+            if (EventsEnabled) SaveWindowSettings();
+            break;
         case WM_DESTROY:
             // A step suspended in a wait must not act on a closing window.
             MainWindowClosing = 1;
@@ -334,6 +344,16 @@ std::string ReadText(Control control) {
     int got = GetWindowTextA(window, &text[0], length + 1);
     text.resize(got > 0 ? static_cast<size_t>(got) : 0);
     return text;
+}
+
+void WriteChecked(Control control, bool checked) {
+    HWND window = (HWND)(intptr_t)ControlHandle(control);
+    if (window) SendMessageA(window, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void WriteText(Control control, const std::string& text) {
+    HWND window = (HWND)(intptr_t)ControlHandle(control);
+    if (window) SetWindowTextA(window, text.c_str());
 }
 
 int32_t ReadPeriod(Control control) {

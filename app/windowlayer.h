@@ -45,6 +45,10 @@ extern const char* const MainWindowTitle;
 int32_t ReadChecked(Control control);
 std::string ReadText(Control control);
 int32_t ReadPeriod(Control control);
+// As the program sets them, not as a click would: no bound operation runs,
+// and a radio box leaves the other one alone.
+void WriteChecked(Control control, bool checked);
+void WriteText(Control control, const std::string& text);
 // Timer rule: below 0 counts as 0; the same value again changes nothing; a
 // different value restarts the timer with its first tick one period later.
 void WritePeriod(Control control, int32_t period);

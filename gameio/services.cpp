@@ -98,6 +98,40 @@ FileRead ReadBytesFromFile(const std::string& fileName, std::string& bytes) {
     return read ? FileRead::Done : FileRead::Unreadable;
 }
 
+namespace {
+// A failure must never read as success, whatever the last error says.
+DWORD FailureCode() {
+    DWORD error = GetLastError();
+    return error ? error : ERROR_GEN_FAILURE;
+}
+}  // namespace
+
+uint32_t WriteFileToDisk(const std::string& fileName, const std::string& bytes) {
+    HANDLE file = CreateFileA(fileName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return FailureCode();
+    DWORD error = 0;
+    size_t offset = 0;
+    while (!error && offset < bytes.size()) {
+        DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - offset, 1u << 30));
+        DWORD done = 0;
+        if (!WriteFile(file, bytes.data() + offset, chunk, &done, nullptr)) error = FailureCode();
+        else if (done == 0) error = ERROR_WRITE_FAULT;
+        offset += done;
+    }
+    // On the disk before it can replace anything: a rename that lands
+    // before the data would leave an empty file after a power cut.
+    if (!error && !FlushFileBuffers(file)) error = FailureCode();
+    if (!CloseHandle(file) && !error) error = FailureCode();
+    return error;
+}
+
+uint32_t MoveFileOver(const std::string& from, const std::string& to) {
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return 0;
+    return FailureCode();
+}
+
 bool RemoveFile(const std::string& fileName) {
     return DeleteFileA(fileName.c_str()) != FALSE;
 }

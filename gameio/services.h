@@ -26,6 +26,13 @@ bool RemoveFile(const std::string& fileName);
 enum class FileRead : int32_t { Done, Missing, Unreadable };
 FileRead ReadBytesFromFile(const std::string& fileName, std::string& bytes);
 
+// The two halves of replacing a file so that a crash leaves the old bytes or
+// the new ones, never a mix: the new bytes go to a file of their own beside
+// it and reach the disk first, then that file takes the old one's name in one
+// step. Each gives 0 when done, else the Win32 error code.
+uint32_t WriteFileToDisk(const std::string& fileName, const std::string& bytes);
+uint32_t MoveFileOver(const std::string& from, const std::string& to);
+
 // Pure text and number services (gameio/numbers.cpp, no platform calls).
 int32_t TextToInt(const std::string& text);
 int32_t RandomInt(std::optional<int32_t> lower = std::nullopt,

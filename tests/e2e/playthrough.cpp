@@ -60,7 +60,7 @@ bool StartPlaythrough(Playthrough& run, const PlaythroughOptions& options) {
         return false;
     }
     Note(run, "simulated client started");
-    run.programDir = MakeScratchDir("playthrough");
+    run.programDir = options.programDir.empty() ? MakeScratchDir("playthrough") : options.programDir;
     std::string exe = CopyProgramTo(run.programDir);
     if (options.addressFile) {
         if (!WriteBytesToFile(run.programDir + "\\aobing.ini", {*options.addressFile})) {
@@ -111,10 +111,12 @@ bool StartPlaythrough(Playthrough& run, const PlaythroughOptions& options) {
         Note(run, "a control of the main window is missing");
         return false;
     }
-    TypeText(lobbyWait, options.lobbyWait);
-    TypeText(pickWait, options.pickWait);
-    if (!options.ultimatePeriod.empty()) TypeText(ultimate, options.ultimatePeriod);
-    Note(run, "typed \"" + options.lobbyWait + "\" and \"" + options.pickWait + "\" into the wait boxes");
+    if (options.typeWaits) {
+        TypeText(lobbyWait, options.lobbyWait);
+        TypeText(pickWait, options.pickWait);
+        if (!options.ultimatePeriod.empty()) TypeText(ultimate, options.ultimatePeriod);
+        Note(run, "typed \"" + options.lobbyWait + "\" and \"" + options.pickWait + "\" into the wait boxes");
+    }
     if (options.iceGirl) {
         SendMessageA(iceGirl, BM_CLICK, 0, 0);
         Note(run, "chose 冰女挂机");

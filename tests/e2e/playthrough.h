@@ -20,6 +20,10 @@ struct PlaythroughOptions {
     bool iceGirl = false;           // click 冰女挂机 instead of keeping 奥特曼挂机
     bool start = true;              // check 点击这里一键启动挂机
     std::optional<std::string> addressFile;  // bytes of an aobing.ini put beside the program
+    // Run in this folder (from an earlier run, with what it left there)
+    // rather than in a new one.
+    std::string programDir;
+    bool typeWaits = true;          // false: the wait boxes stay as the program shows them
 };
 
 struct Playthrough {

@@ -95,14 +95,17 @@ TEST_F(EndToEnd, LobbyWaitLongerThanTheTickStillPlays) {
 
     Trace trace = ReadTrace(run.sim.tracePath);
     uint32_t firstPick = EventTick(trace, "picked 28");
+    // One lobby step's clicks and one pick's, whatever the ticks meanwhile
+    // (the revive check may press F in the lobby).
+    std::vector<TraceRecord> clicks;
+    for (const auto& r : RecordsBetween(trace, run.startTick, firstPick))
+        if (!IsKey(r)) clicks.push_back(r);
     static const ExpectedMessage lobbyAndPick[] = {
         POSTED_DOUBLE_CLICK(543, 51), POSTED_DOUBLE_CLICK(931, 420), POSTED_DOUBLE_CLICK(817, 265), POSTED_DOUBLE_CLICK(745, 418), {0}};
-    EXPECT_MESSAGES(RecordsBetween(trace, trace.records.empty() ? 0 : trace.records.front().tick, firstPick),
-                    lobbyAndPick);
+    EXPECT_MESSAGES(clicks, lobbyAndPick);
     // 2 s frozen, then the 45 s wait: the first click comes no sooner.
-    std::vector<TraceRecord> main = RecordsOf(trace, "main");
-    ASSERT_FALSE(main.empty());
-    EXPECT_GE(static_cast<int32_t>(main.front().tick - run.startTick), 45000);
+    ASSERT_FALSE(clicks.empty());
+    EXPECT_GE(static_cast<int32_t>(clicks.front().tick - run.startTick), 45000);
 }
 
 TEST_F(EndToEnd, WrongHeroLeavesTheMatch) {

@@ -116,6 +116,31 @@ TEST_F(Files, ReadGivesTheWholeFileAndTellsMissingFromUnreadable) {
     CloseHandle(writer);
 }
 
+// The two halves of a save that a crash cannot leave half done.
+TEST_F(Files, WriteToDiskThenMoveOverReplacesTheFileWhole) {
+    const std::string temp = dir + "\\1.she.tmp";
+    ASSERT_TRUE(WriteBytesToFile(path(), {std::string(5000, 'o')}));
+    ASSERT_TRUE(WriteBytesToFile(temp, {"stale leftover, longer than the new bytes"}));
+    EXPECT_EQ(WriteFileToDisk(temp, "new\r\nbytes"), 0u);
+    EXPECT_EQ(ReadFileBytes(temp), "new\r\nbytes");
+    EXPECT_EQ(MoveFileOver(temp, path()), 0u);
+    EXPECT_EQ(ReadFileBytes(path()), "new\r\nbytes");
+    EXPECT_FALSE(FileExists(temp));
+    EXPECT_EQ(MoveFileOver(temp, path()), static_cast<uint32_t>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(WriteFileToDisk(dir + "\\missing\\x.tmp", "x"), static_cast<uint32_t>(ERROR_PATH_NOT_FOUND));
+
+    // A target held open without sharing keeps its bytes, and the new ones
+    // wait in the temporary file.
+    ASSERT_EQ(WriteFileToDisk(temp, "newer"), 0u);
+    HANDLE held = CreateFileA(path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_NE(MoveFileOver(temp, path()), 0u);
+    CloseHandle(held);
+    EXPECT_EQ(ReadFileBytes(path()), "new\r\nbytes");
+    EXPECT_EQ(ReadFileBytes(temp), "newer");
+    DeleteFileA(temp.c_str());
+}
+
 TEST_F(Files, RemoveTellsWhetherAFileWasDeleted) {
     ASSERT_TRUE(WriteBytesToFile(path(), {"x"}));
     EXPECT_TRUE(RemoveFile(path()));

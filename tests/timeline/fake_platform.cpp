@@ -720,3 +720,80 @@ void WritePeriod(Control control, int32_t period) {
     t.next = period > 0 ? Clock + period : -1;
     t.armed = ++Order;
 }
+
+// --- the program's folder: gameio/services.h files --------------------------
+// A folder of named byte strings, for the settings saved in aobing.ini.
+
+namespace sim {
+namespace {
+std::map<std::string, std::string> FolderFiles;
+std::map<std::string, bool> UnreadableFiles;
+std::vector<std::string> Changes;
+int CutAt = 0;
+uint32_t FailCode = 0;
+std::string FailKind;
+
+enum class Change { Go, Cut, Dead };
+// Counts the change; says whether it happens, is the one cut, or comes
+// after the program died.
+Change NextChange(const std::string& what) {
+    Changes.push_back(what);
+    if (CutAt <= 0 || static_cast<int>(Changes.size()) < CutAt) return Change::Go;
+    return static_cast<int>(Changes.size()) == CutAt ? Change::Cut : Change::Dead;
+}
+}  // namespace
+
+void ResetFiles() {
+    FolderFiles.clear();
+    UnreadableFiles.clear();
+    Changes.clear();
+    CutAt = 0;
+    FailCode = 0;
+    FailKind.clear();
+}
+std::map<std::string, std::string>& Files() { return FolderFiles; }
+void SetUnreadable(const std::string& name, bool unreadable) { UnreadableFiles[name] = unreadable; }
+void CutFileChangeAt(int n) { CutAt = n; }
+void FailFileChangesWith(uint32_t code, const std::string& kind) {
+    FailCode = code;
+    FailKind = kind;
+}
+uint32_t FailureOf(const std::string& kind) { return kind == FailKind ? FailCode : 0; }
+const std::vector<std::string>& FileChanges() { return Changes; }
+}  // namespace sim
+
+FileRead ReadBytesFromFile(const std::string& fileName, std::string& bytes) {
+    bytes.clear();
+    if (UnreadableFiles[fileName]) return FileRead::Unreadable;
+    auto it = FolderFiles.find(fileName);
+    if (it == FolderFiles.end()) return FileRead::Missing;
+    bytes = it->second;
+    return FileRead::Done;
+}
+
+uint32_t WriteFileToDisk(const std::string& fileName, const std::string& bytes) {
+    Change change = NextChange("write " + fileName);
+    if (change == Change::Dead) return 0;
+    if (change == Change::Cut) {
+        FolderFiles[fileName] = bytes.substr(0, bytes.size() / 2);
+        return 0;
+    }
+    if (uint32_t code = FailureOf("write")) return code;
+    FolderFiles[fileName] = bytes;
+    return 0;
+}
+
+uint32_t MoveFileOver(const std::string& from, const std::string& to) {
+    if (NextChange("move " + from + " " + to) != Change::Go) return 0;
+    if (uint32_t code = FailureOf("move")) return code;
+    auto it = FolderFiles.find(from);
+    if (it == FolderFiles.end()) return 2;  // ERROR_FILE_NOT_FOUND
+    FolderFiles[to] = it->second;
+    FolderFiles.erase(it);
+    return 0;
+}
+
+bool RemoveFile(const std::string& fileName) {
+    if (NextChange("remove " + fileName) != Change::Go) return false;
+    return FolderFiles.erase(fileName) > 0;
+}

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -130,5 +131,22 @@ void SetGameMinimized(bool minimized);
 void SetGameCovered(bool covered);
 void CoverGameAt(int64_t time, bool covered);
 int32_t CursorY();
+
+// --- the program's folder (aobing.ini and the settings saved in it) -------
+// Not touched by Reset(): tests of files call ResetFiles() themselves.
+void ResetFiles();
+// Name -> bytes; a name that is not there is a missing file.
+std::map<std::string, std::string>& Files();
+// Something by that name is there but cannot be read.
+void SetUnreadable(const std::string& name, bool unreadable);
+// The program dies during its n-th change of a file (1 = the first): a write
+// leaves half its bytes, a move or removal does not happen, and nothing after
+// it changes any file. 0: no cut.
+void CutFileChangeAt(int n);
+// Every change of that kind ("write" or "move") fails with this Win32 code.
+void FailFileChangesWith(uint32_t code, const std::string& kind);
+// Changes asked for, in order, cut or not: "write NAME", "move FROM TO",
+// "remove NAME".
+const std::vector<std::string>& FileChanges();
 
 }  // namespace sim

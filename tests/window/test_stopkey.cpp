@@ -49,6 +49,7 @@ protected:
         Pump(20);
         SetCurrentDirectoryA("C:\\");
         DeleteFileA((dir + "\\" + LogFileName).c_str());
+        DeleteFileA((dir + "\\aobing.ini").c_str());
         RemoveDirectoryA(dir.c_str());
     }
     std::string Log() const { return ReadFileBytes(dir + "\\" + LogFileName); }
@@ -94,6 +95,8 @@ TEST_F(StopKeyWindow, EachPressTogglesTheStartBoxAsAClickDoes) {
         EXPECT_EQ(ReadChecked(启动1), p.checked) << "events " << p.events;
         EXPECT_EQ(ReadPeriod(固定30秒), p.period) << "events " << p.events << " checked " << p.checked;
     }
+    // A start by the key keeps the settings as a click on the box does.
+    EXPECT_NE(ReadFileBytes(dir + "\\aobing.ini").find("\r\nLobbyWait=0\r\n"), std::string::npos);
     // Another hot key of the window is not the stop key.
     PostMessageA(Main(), WM_HOTKEY, StopKeyId + 1, MAKELPARAM(MOD_CONTROL, VK_F11));
     Pump(50);

@@ -1,0 +1,47 @@
+// Settings between runs: aobing.ini read once at start, rewritten on the
+// occasions the main window chooses.
+#include "bot/settingsstore.h"
+
+#include "bot/addressfile.h"
+#include "gameio/runlog.h"
+#include "gameio/services.h"
+
+const char* const SettingsTempFileName = "aobing.ini.tmp";
+
+SettingsRead LoadSettings() {
+    std::string bytes;
+    if (ReadBytesFromFile(AddressFileName, bytes) != FileRead::Done) bytes.clear();
+    SettingsRead read = ParseSettings(bytes);
+    // The player's own spelling goes in the words: it may be anything.
+    for (const SettingProblem& p : read.problems) {
+        if (p.reason == "unknown-key")
+            LogEvent("error", "what=settings-key", p.key);
+        else
+            LogEvent("error", "what=settings-value key=" + p.key + " reason=" + p.reason, p.value);
+    }
+    return read;
+}
+
+void SaveSettings(const SettingValues& values) {
+    std::string bytes;
+    FileRead read = ReadBytesFromFile(AddressFileName, bytes);
+    if (read == FileRead::Unreadable) {
+        // Whatever is there cannot be carried over into the new file.
+        LogEvent("error", "what=settings-save reason=unreadable");
+        return;
+    }
+    if (read == FileRead::Done && !ParseAddressFile(bytes).valid) {
+        LogEvent("error", "what=settings-save reason=addresses-rejected");
+        return;
+    }
+    const std::string text = RewriteSettings(bytes, values);
+    if (read == FileRead::Done && text == bytes) return;
+    uint32_t error = WriteFileToDisk(SettingsTempFileName, text);
+    if (!error) error = MoveFileOver(SettingsTempFileName, AddressFileName);
+    if (error) {
+        RemoveFile(SettingsTempFileName);
+        LogEvent("error", "what=settings-save code=" + std::to_string(error));
+        return;
+    }
+    LogEvent("settings", "saved=1");
+}

@@ -1,0 +1,291 @@
+// The settings kept in aobing.ini: what a file gives, what a save writes
+// (only the [settings] lines change), and that a save cut short or refused
+// leaves the player's file whole.
+#include "timeline.h"
+
+#include <map>
+
+#include "bot/addressfile.h"
+#include "bot/settingsfile.h"
+#include "bot/settingsstore.h"
+
+namespace {
+const Setting AllSettings[] = {
+    Setting::Hero,      Setting::LobbyWait,      Setting::PickWait,
+    Setting::UltimateSeconds, Setting::ForceMove, Setting::ExclusiveTrial,
+    Setting::Revive,    Setting::UltimateWithD,  Setting::UltimateMidLane,
+};
+
+SettingValues With(const std::map<Setting, int32_t>& changes) {
+    SettingValues values = DefaultSettings();
+    for (const auto& c : changes) values[c.first] = c.second;
+    return values;
+}
+
+std::string Text(const SettingValues& v) {
+    std::string out;
+    for (Setting s : AllSettings) out += std::string(SettingKey(s)) + "=" + std::to_string(v[s]) + " ";
+    return out;
+}
+
+std::string FoundText(const SettingsRead& read) {
+    std::string out;
+    for (Setting s : AllSettings)
+        if (read.found[static_cast<int>(s)]) out += std::string(SettingKey(s)) + " ";
+    return out;
+}
+
+std::string ProblemsText(const SettingsRead& read) {
+    std::string out;
+    for (const SettingProblem& p : read.problems) out += p.key + ":" + p.reason + " ";
+    return out;
+}
+
+// Every value set to something other than its default, at the edges of the ranges.
+const SettingValues AllChanged = With({{Setting::Hero, 2}, {Setting::LobbyWait, 0},
+                                       {Setting::PickWait, 86400}, {Setting::UltimateSeconds, 7},
+                                       {Setting::ForceMove, 1}, {Setting::ExclusiveTrial, 1},
+                                       {Setting::Revive, 0}, {Setting::UltimateWithD, 0},
+                                       {Setting::UltimateMidLane, 0}});
+
+const char* const DefaultsSection =
+    "[settings]\r\nHero=1\r\nLobbyWait=5\r\nPickWait=3\r\nUltimateSeconds=60\r\nForceMove=0\r\n"
+    "ExclusiveTrial=0\r\nRevive=1\r\nUltimateWithD=1\r\nUltimateMidLane=1\r\n";
+
+const char* const AddressLines = "[addresses]\r\nLobbyFlag=017998B4\r\nInMatchFlag=01118CBC\r\n";
+}  // namespace
+
+TEST(SettingsFile, EveryValueComesBackAsSaved) {
+    const SettingValues cases[] = {
+        DefaultSettings(), AllChanged,
+        With({{Setting::LobbyWait, 86400}, {Setting::PickWait, 0}, {Setting::UltimateSeconds, 86400}}),
+    };
+    for (const SettingValues& values : cases) {
+        SCOPED_TRACE(Text(values));
+        for (const char* file : {"", AddressLines, DefaultsSection}) {
+            SettingsRead read = ParseSettings(RewriteSettings(file, values));
+            EXPECT_EQ(Text(read.values), Text(values));
+            EXPECT_EQ(FoundText(read), FoundText(ParseSettings(DefaultsSection)));
+            EXPECT_EQ(ProblemsText(read), "");
+        }
+    }
+}
+
+TEST(SettingsFile, FileGivesItsGoodValuesAndNamesTheRest) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::map<Setting, int32_t> values;  // the ones found
+        std::string problems;
+    } const cases[] = {
+        {"no file", "", {}, ""},
+        {"no [settings]", AddressLines, {}, ""},
+        {"every key", DefaultsSection,
+         {{Setting::Hero, 1}, {Setting::LobbyWait, 5}, {Setting::PickWait, 3},
+          {Setting::UltimateSeconds, 60}, {Setting::ForceMove, 0}, {Setting::ExclusiveTrial, 0},
+          {Setting::Revive, 1}, {Setting::UltimateWithD, 1}, {Setting::UltimateMidLane, 1}},
+         ""},
+        {"some keys, LF, any case, spaces, comments",
+         "; mine\n  [SETTINGS] \n hero \t= 2 \n; LobbyWait=9\nlobbywait=0\n\nULTIMATESECONDS=+120\n",
+         {{Setting::Hero, 2}, {Setting::LobbyWait, 0}, {Setting::UltimateSeconds, 120}}, ""},
+        {"not a number", "[settings]\nLobbyWait=abc\nPickWait=5x\nUltimateSeconds=\nHero=冰女\n", {},
+         "LobbyWait:not-a-number PickWait:not-a-number UltimateSeconds:not-a-number Hero:not-a-number "},
+        {"out of range", "[settings]\nLobbyWait=-1\nPickWait=86401\nUltimateSeconds=99999999999999999999\n"
+                         "Hero=0\n",
+         {}, "LobbyWait:out-of-range PickWait:out-of-range UltimateSeconds:out-of-range Hero:out-of-range "},
+        {"not 0 or 1", "[settings]\nForceMove=2\nRevive=yes\nExclusiveTrial=-1\nUltimateWithD=\n"
+                       "UltimateMidLane=1\n",
+         {{Setting::UltimateMidLane, 1}},
+         "ForceMove:not-0-or-1 Revive:not-0-or-1 ExclusiveTrial:not-0-or-1 UltimateWithD:not-0-or-1 "},
+        {"unknown key and a line without '='", "[settings]\nHeor=2\njust words\nHero=2\n",
+         {{Setting::Hero, 2}}, "Heor:unknown-key just words:unknown-key "},
+        {"a key twice: the first good one counts", "[settings]\nHero=x\nHero=2\nHero=1\n",
+         {{Setting::Hero, 2}}, "Hero:not-a-number "},
+        {"keys of other sections do not count",
+         "LobbyWait=1\n[other]\nLobbyWait=2\n[settings]\nPickWait=4\n[addresses]\nUltimateSeconds=9\n",
+         {{Setting::PickWait, 4}}, ""},
+        {"byte order mark", "\xEF\xBB\xBF[settings]\r\nRevive=0\r\n", {{Setting::Revive, 0}}, ""},
+        {"two [settings] sections", "[settings]\nHero=2\n[addresses]\n[Settings]\nRevive=0\n",
+         {{Setting::Hero, 2}, {Setting::Revive, 0}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsRead read = ParseSettings(c.bytes);
+        EXPECT_EQ(Text(read.values), Text(With(c.values)));
+        std::string found;
+        for (Setting s : AllSettings)
+            if (c.values.count(s)) found += std::string(SettingKey(s)) + " ";
+        EXPECT_EQ(FoundText(read), found);
+        EXPECT_EQ(ProblemsText(read), c.problems);
+    }
+}
+
+TEST(SettingsFile, SaveChangesOnlyTheSettingsLines) {
+    struct Case {
+        const char* what;
+        std::string before;
+        SettingValues values;
+        std::string after;
+    } const cases[] = {
+        {"no file: [settings] alone, CR LF", "", DefaultSettings(), DefaultsSection},
+        {"same values: the very same bytes, spellings and all",
+         "; 我的设置\r\n[settings]\r\n hero = 1 \r\nLOBBYWAIT=05\r\nPickWait=+3\r\nUltimateSeconds=60\r\n"
+         "ForceMove=0\r\nExclusiveTrial=0\r\nRevive=1\r\nUltimateWithD=1\r\nUltimateMidLane=1\r\n",
+         DefaultSettings(),
+         "; 我的设置\r\n[settings]\r\n hero = 1 \r\nLOBBYWAIT=05\r\nPickWait=+3\r\nUltimateSeconds=60\r\n"
+         "ForceMove=0\r\nExclusiveTrial=0\r\nRevive=1\r\nUltimateWithD=1\r\nUltimateMidLane=1\r\n"},
+        {"[addresses] and comments before and after, CR LF",
+         "; 补丁之后的地址\r\n[addresses]\r\nLobbyFlag=017998B4\r\n\r\n; settings below\r\n[settings]\r\n"
+         "; 英雄\r\nHero=1\r\n  LobbyWait = 5  \r\nRevive=1\r\n\r\n; more addresses\r\n[addresses2]\r\nX=1\r\n",
+         With({{Setting::Hero, 2}, {Setting::LobbyWait, 0}}),
+         "; 补丁之后的地址\r\n[addresses]\r\nLobbyFlag=017998B4\r\n\r\n; settings below\r\n[settings]\r\n"
+         "; 英雄\r\nHero=2\r\nLobbyWait=0\r\nRevive=1\r\nPickWait=3\r\nUltimateSeconds=60\r\nForceMove=0\r\n"
+         "ExclusiveTrial=0\r\nUltimateWithD=1\r\nUltimateMidLane=1\r\n\r\n; more addresses\r\n"
+         "[addresses2]\r\nX=1\r\n"},
+        {"LF file: added lines end with LF too",
+         "[settings]\nHero=1\n[addresses]\nLobbyFlag=017998B4\n", With({{Setting::Hero, 2}}),
+         "[settings]\nHero=2\nLobbyWait=5\nPickWait=3\nUltimateSeconds=60\nForceMove=0\nExclusiveTrial=0\n"
+         "Revive=1\nUltimateWithD=1\nUltimateMidLane=1\n[addresses]\nLobbyFlag=017998B4\n"},
+        {"no section: added at the end after a blank line", AddressLines, DefaultSettings(),
+         std::string(AddressLines) + "\r\n" + DefaultsSection},
+        {"no section, last line without a break, LF",
+         "[addresses]\nLobbyFlag=017998B4", With({{Setting::Revive, 0}}),
+         "[addresses]\nLobbyFlag=017998B4\n\n[settings]\nHero=1\nLobbyWait=5\nPickWait=3\nUltimateSeconds=60\n"
+         "ForceMove=0\nExclusiveTrial=0\nRevive=0\nUltimateWithD=1\nUltimateMidLane=1\n"},
+        {"the header is the last line, without a break", "[settings]", DefaultSettings(), DefaultsSection},
+        {"bad values and unknown keys: the bad ones rewritten, the unknown kept",
+         "[settings]\r\nHero=9\r\nMyNote=keep me\r\nLobbyWait=abc\r\n", DefaultSettings(),
+         "[settings]\r\nHero=1\r\nMyNote=keep me\r\nLobbyWait=5\r\nPickWait=3\r\nUltimateSeconds=60\r\n"
+         "ForceMove=0\r\nExclusiveTrial=0\r\nRevive=1\r\nUltimateWithD=1\r\nUltimateMidLane=1\r\n"},
+        {"a key twice: both lines take the value",
+         std::string(DefaultsSection) + "Hero=1\r\n", With({{Setting::Hero, 2}}),
+         "[settings]\r\nHero=2\r\nLobbyWait=5\r\nPickWait=3\r\nUltimateSeconds=60\r\nForceMove=0\r\n"
+         "ExclusiveTrial=0\r\nRevive=1\r\nUltimateWithD=1\r\nUltimateMidLane=1\r\nHero=2\r\n"},
+        {"byte order mark stays first",
+         "\xEF\xBB\xBF; x\r\n[addresses]\r\n", DefaultSettings(),
+         std::string("\xEF\xBB\xBF; x\r\n[addresses]\r\n\r\n") + DefaultsSection},
+        {"two [settings]: each key where it stands, missing ones in the first",
+         "[settings]\nHero=1\n[addresses]\n[settings]\nRevive=1\n", With({{Setting::Revive, 0}}),
+         "[settings]\nHero=1\nLobbyWait=5\nPickWait=3\nUltimateSeconds=60\nForceMove=0\nExclusiveTrial=0\n"
+         "UltimateWithD=1\nUltimateMidLane=1\n[addresses]\n[settings]\nRevive=0\n"},
+        {"a ']' that is a GBK second byte closes no section",
+         "[settings]\r\n[\x81]\r\nHero=1\r\n", With({{Setting::Hero, 2}}),
+         "[settings]\r\n[\x81]\r\nHero=2\r\nLobbyWait=5\r\nPickWait=3\r\nUltimateSeconds=60\r\n"
+         "ForceMove=0\r\nExclusiveTrial=0\r\nRevive=1\r\nUltimateWithD=1\r\nUltimateMidLane=1\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string after = RewriteSettings(c.before, c.values);
+        EXPECT_EQ(after, c.after) << HexBytes(after);
+        EXPECT_EQ(Text(ParseSettings(after).values), Text(c.values));
+        // Saving again changes nothing more.
+        EXPECT_EQ(RewriteSettings(after, c.values), after);
+        // The addresses read the same, and the file stays acceptable.
+        AddressFile was = ParseAddressFile(c.before), now = ParseAddressFile(after);
+        EXPECT_EQ(now.valid, was.valid);
+        for (int i = 0; i < PlaceCount; ++i) EXPECT_EQ(now.addresses[i], was.addresses[i]);
+    }
+}
+
+namespace {
+// The program's folder holds only what each test puts there.
+class SettingsSave : public Timeline {
+protected:
+    void SetUp() override {
+        Timeline::SetUp();
+        sim::ResetFiles();
+    }
+    void TearDown() override { sim::ResetFiles(); }
+    std::map<std::string, std::string>& Folder() { return sim::Files(); }
+    std::vector<std::string> Changes() { return sim::FileChanges(); }
+};
+
+const std::vector<std::string> WriteThenMove = {"write aobing.ini.tmp", "move aobing.ini.tmp aobing.ini"};
+}  // namespace
+
+TEST_F(SettingsSave, NewFileGoesThroughTheTemporaryOne) {
+    SaveSettings(AllChanged);
+    EXPECT_EQ(Changes(), WriteThenMove);
+    ASSERT_EQ(Folder().size(), 1u);
+    EXPECT_EQ(Folder()["aobing.ini"], RewriteSettings("", AllChanged));
+    EXPECT_EQ(LoadSettings().values[Setting::Hero], 2);
+}
+
+TEST_F(SettingsSave, FileThatIsNotTheProgramsToRewriteIsLeftAlone) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool unreadable;
+        std::vector<std::string> log;
+    } const cases[] = {
+        {"rejected by the address rules", "[addresses]\r\nLobbyFlag=BAD\r\n[settings]\r\nHero=1\r\n", false,
+         {"error what=settings-save reason=addresses-rejected"}},
+        {"an entry before any section", "Hero=1\r\n[settings]\r\n", false,
+         {"error what=settings-save reason=addresses-rejected"}},
+        {"there but unreadable", "", true, {"error what=settings-save reason=unreadable"}},
+        {"already holding these values", RewriteSettings(AddressLines, AllChanged), false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Folder()["aobing.ini"] = c.bytes;
+        sim::SetUnreadable("aobing.ini", c.unreadable);
+        SaveSettings(AllChanged);
+        EXPECT_EQ(Changes(), std::vector<std::string>{});
+        EXPECT_EQ(Folder()["aobing.ini"], c.bytes);
+        std::vector<std::string> log;
+        for (const sim::Entry& e : sim::LogLines()) log.push_back(e.what);
+        EXPECT_EQ(log, c.log);
+    }
+}
+
+// A program killed during a save: the next start reads the old file whole,
+// whichever step the kill came in.
+TEST_F(SettingsSave, SaveCutShortLeavesTheOldFileWhole) {
+    const std::string old = std::string("; mine\r\n") + AddressLines + DefaultsSection;
+    const std::string saved = RewriteSettings(old, AllChanged);
+    for (int cut : {1, 2}) {
+        SCOPED_TRACE(cut == 1 ? "killed while writing the temporary file" : "killed before the replace");
+        SetUp();
+        Folder()["aobing.ini"] = old;
+        sim::CutFileChangeAt(cut);
+        SaveSettings(AllChanged);
+        EXPECT_EQ(Changes(), WriteThenMove);
+        EXPECT_EQ(Folder()["aobing.ini"], old);
+        EXPECT_TRUE(ParseAddressFile(Folder()["aobing.ini"]).valid);
+        EXPECT_EQ(Text(LoadSettings().values), Text(DefaultSettings()));
+
+        // The next run saves over the leftover.
+        sim::CutFileChangeAt(0);
+        SaveSettings(AllChanged);
+        EXPECT_EQ(Folder()["aobing.ini"], saved);
+        EXPECT_EQ(Folder().count("aobing.ini.tmp"), 0u);
+    }
+}
+
+TEST_F(SettingsSave, FolderThatCannotBeWrittenIsLoggedAndLeavesNoLeftover) {
+    for (const char* kind : {"write", "move"}) {
+        SCOPED_TRACE(kind);
+        SetUp();
+        Folder()["aobing.ini"] = AddressLines;
+        sim::FailFileChangesWith(5, kind);  // ERROR_ACCESS_DENIED
+        SaveSettings(AllChanged);
+        EXPECT_EQ(Folder()["aobing.ini"], AddressLines);
+        EXPECT_EQ(Folder().count("aobing.ini.tmp"), 0u);
+        ASSERT_EQ(sim::LogLines().size(), 1u);
+        EXPECT_EQ(sim::LogLines()[0].what, "error what=settings-save code=5");
+    }
+}
+
+TEST_F(SettingsSave, EachUnusedLineIsLoggedOnceAtLoad) {
+    Folder()["aobing.ini"] = "[settings]\r\nHero=3\r\nLobbyWait=abc\r\nRevive=0\r\nColour=red\r\n";
+    SettingsRead read = LoadSettings();
+    EXPECT_EQ(read.values[Setting::Revive], 0);
+    std::vector<std::string> log;
+    for (const sim::Entry& e : sim::LogLines()) log.push_back(e.what);
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "error what=settings-value key=Hero reason=out-of-range 3",
+                       "error what=settings-value key=LobbyWait reason=not-a-number abc",
+                       "error what=settings-key Colour",
+                   }));
+}

@@ -8,7 +8,7 @@
 
 #include "app/addresses.h"
 #include "app/startwindow.h"
-#include "app/windowlayer.h"
+#include "app/windowclasses.h"
 #include "gameio/discovery.h"
 #include "gameio/runlog.h"
 #include "gameio/services.h"

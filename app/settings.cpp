@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/windowlayer.h"
+#include "app/properties.h"
 #include "bot/settingsstore.h"
 #include "gameio/services.h"
 

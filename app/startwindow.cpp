@@ -4,7 +4,6 @@
 
 #include <windows.h>
 
-#include "app/events.h"
 #include "app/jpegpicture.h"
 #include "app/windowlife.h"
 #include "gameio/waits.h"
@@ -17,6 +16,7 @@ const int OuterWidth = 414;
 const int OuterHeight = 292;
 
 HWND StartWindow = nullptr;
+void (*Splash)() = nullptr;
 HBITMAP Picture = nullptr;
 int PictureWidth = 0;
 int PictureHeight = 0;
@@ -62,8 +62,9 @@ void PaintPicture(HWND window) {
 
 void RunSplash(HWND window) {
     if (!WindowEventsEnabled()) return;
+    if (!Splash) return;
     SplashRunning = true;
-    SplashSequence();
+    Splash();
     SplashRunning = false;
     if (DestroyAfterSplash && IsWindow(window)) DestroyWindow(window);
 }
@@ -85,6 +86,7 @@ LRESULT CALLBACK StartProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
     switch (message) {
         case WM_CREATE:
             StartWindow = window;
+            ProgramWindowOpened();
             // The splash blocks for seconds; it starts once the window shows.
             PostMessageA(window, RunSplashMessage, 0, 0);
             return 0;
@@ -108,14 +110,15 @@ LRESULT CALLBACK StartProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
             StartWindow = nullptr;
             if (Picture) DeleteObject(Picture);
             Picture = nullptr;
-            QuitWhenNoWindowRemains();
+            ProgramWindowClosed();
             return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 }  // namespace
 
-bool RegisterStartWindowClass() {
+bool RegisterStartWindowClass(void (*splash)()) {
+    Splash = splash;
     WNDCLASSEXA c = {};
     c.cbSize = sizeof(c);
     c.lpfnWndProc = StartProcedure;

@@ -2,7 +2,9 @@
 #pragma once
 #include <cstdint>
 
-bool RegisterStartWindowClass();
+// splash runs once the window shows (with window events on); it must
+// destroy the window, through DestroyStartWindow, when it is done.
+bool RegisterStartWindowClass(void (*splash)());
 void LoadStartWindow();
 // Waits for a running splash to return before the window goes.
 void DestroyStartWindow();

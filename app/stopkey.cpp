@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "app/settings.h"
-#include "app/windowlayer.h"
+#include "app/controls.h"
 #include "app/windowlife.h"
 #include "bot/driver.h"
 #include "gameio/runlog.h"

@@ -1,11 +1,12 @@
 // What both windows of the program rely on, apart from either window's own
-// header so that the start window needs nothing of the main window's:
-// whether bound operations run, and the end of the program. Defined with the
-// main window (app/windowlayer.cpp), which owns the flag.
+// header so that neither window needs the other: whether bound operations
+// run, and the end of the program.
 #pragma once
 
-// Posts the quit message once neither window of the program remains.
-void QuitWhenNoWindowRemains();
+// Each window of the program says when it opens and when it is gone; the
+// quit message is posted once none remains.
+void ProgramWindowOpened();
+void ProgramWindowClosed();
 
 // For tests that drive the windows inside their own process: with events off
 // the windows run none of their bound operations (splash, set-up, ticks,

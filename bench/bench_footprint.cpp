@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/windowlayer.h"
+#include "app/mainwindow.h"
 #include "support/dialogs.h"
 #include "support/footprint.h"
 #include "support/programs.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/windowlayer.h"
+#include "app/mainwindow.h"
 #include "support/dialogs.h"
 #include "support/programs.h"
 

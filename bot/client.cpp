@@ -7,13 +7,18 @@
 #include <cstdio>
 #include <string>
 
-#include "app/state.h"
-#include "app/windowlayer.h"
 #include "bot/gamestate.h"
 #include "bot/summary.h"
+#include "bot/window.h"
 #include "gameio/discovery.h"
+#include "gameio/memory.h"
 #include "gameio/runlog.h"
 #include "gameio/services.h"
+
+const char* const GameImageName = "300.exe";
+int32_t GameProcessId = 0;
+int32_t GameWindowHandle = 0;
+int32_t GameMismatch = 0;
 
 namespace {
 const char* const HintTitle = "提示";
@@ -91,6 +96,26 @@ void GameClientPoll() {
     // A client found again after a loss is taken without a word: the user
     // may be away, and the automation goes on by itself.
     if (firstClient && GameMismatch == 0) ShowMessage("脚本初始化成功！", 0, std::string(HintTitle));
+}
+
+namespace {
+uint32_t GameProcess() { return static_cast<uint32_t>(GameProcessId); }
+}  // namespace
+
+int32_t ReadPlace(GamePlace place) { return ReadGameInt(GameProcess(), PlaceAddress(place)); }
+
+int32_t WritePlace(GamePlace place, int32_t value) {
+    return WriteGameInt(GameProcess(), PlaceAddress(place), value);
+}
+
+int32_t WritePlaceText(GamePlace place, const std::string& text) {
+    return WriteGameText(GameProcess(), PlaceAddress(place), text);
+}
+
+bool AllPlacesReadable() {
+    for (int32_t i = 0; i < PlaceCount; ++i)
+        if (!GameAddressReadable(GameProcess(), PlaceAddress(static_cast<GamePlace>(i)))) return false;
+    return true;
 }
 
 int32_t GameClientSerial() { return Serial; }

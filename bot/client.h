@@ -2,6 +2,27 @@
 // against the nine places, lost when it ends, found again when it is back.
 #pragma once
 #include <cstdint>
+#include <string>
+
+#include "bot/gamestate.h"
+
+// Image name of the game client.
+extern const char* const GameImageName;
+// The client found, as a pair from one client: 0 until one is found (the
+// window is -1 while its process shows no window yet).
+extern int32_t GameProcessId;
+extern int32_t GameWindowHandle;
+// 1 while the client found does not hold the nine places where the
+// automation expects them: nothing is sent to it then.
+extern int32_t GameMismatch;
+
+// The places of the client found, read and written at the addresses in use.
+int32_t ReadPlace(GamePlace place);
+int32_t WritePlace(GamePlace place, int32_t value);
+int32_t WritePlaceText(GamePlace place, const std::string& text);
+// True when every one of the nine places can be read in the client: a client
+// of another build holds its data elsewhere.
+bool AllPlacesReadable();
 
 // The first look, from the main window's set-up: tells the user when the
 // game is not running and keeps looking every second until it is found.

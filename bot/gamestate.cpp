@@ -3,7 +3,6 @@
 // texts in use start as the built-in ones and may come from aobing.ini.
 #include "bot/gamestate.h"
 
-#include "app/state.h"
 #include "gameio/memory.h"
 
 const char* const ExclusiveNameUltraman = "头镖";
@@ -42,8 +41,6 @@ const PlaceEntry* Entry(GamePlace place) {
     int32_t index = IndexOf(place);
     return index < 0 ? nullptr : &Places[index];
 }
-
-uint32_t GameProcess() { return static_cast<uint32_t>(GameProcessId); }
 }  // namespace
 
 const char* PlaceAddressText(GamePlace place) {
@@ -70,20 +67,4 @@ void UseBuiltInAddresses() {
 const char* PlaceName(GamePlace place) {
     const PlaceEntry* entry = Entry(place);
     return entry ? entry->name : "";
-}
-
-int32_t ReadPlace(GamePlace place) { return ReadGameInt(GameProcess(), PlaceAddress(place)); }
-
-int32_t WritePlace(GamePlace place, int32_t value) {
-    return WriteGameInt(GameProcess(), PlaceAddress(place), value);
-}
-
-int32_t WritePlaceText(GamePlace place, const std::string& text) {
-    return WriteGameText(GameProcess(), PlaceAddress(place), text);
-}
-
-bool AllPlacesReadable() {
-    for (int32_t i = 0; i < PlaceCount; ++i)
-        if (!GameAddressReadable(GameProcess(), PlaceAddress(static_cast<GamePlace>(i)))) return false;
-    return true;
 }

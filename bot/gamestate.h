@@ -34,10 +34,3 @@ uint32_t PlaceAddress(GamePlace place);
 // still converted at each access.
 void UsePlaceAddressTexts(const std::string (&texts)[PlaceCount]);
 void UseBuiltInAddresses();
-
-int32_t ReadPlace(GamePlace place);
-int32_t WritePlace(GamePlace place, int32_t value);
-int32_t WritePlaceText(GamePlace place, const std::string& text);
-// True when every one of the nine places can be read in the client: a client
-// of another build holds its data elsewhere.
-bool AllPlacesReadable();

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
-#include "app/state.h"
-#include "app/windowlayer.h"
+#include "bot/client.h"
 #include "bot/gamestate.h"
 #include "bot/steps.h"
+#include "bot/window.h"
 #include "gameio/keyboard.h"
 #include "gameio/mouse.h"
 #include "gameio/waits.h"

@@ -1,7 +1,10 @@
 #include "bot/steps.h"
 
-#include "app/state.h"
 #include "bot/client.h"
+
+int32_t RoutineBusy = 0;
+int32_t DSkillReady = 0;
+int32_t MainWindowClosing = 0;
 
 namespace {
 // Counts the stops; a step that began before the last one is over.

@@ -6,6 +6,15 @@
 #pragma once
 #include <cstdint>
 
+// 1 from the start of the ultimate routine to its end: the 30-second tick
+// makes no movement meanwhile, and no routine starts inside it.
+extern int32_t RoutineBusy;
+// 1 when the D skill may be pressed again; the D技能CD tick sets it.
+extern int32_t DSkillReady;
+// Set when the main window starts being destroyed; a step that resumes after
+// a wait then sends nothing more and ends.
+extern int32_t MainWindowClosing;
+
 // What a step began with: the client it plays and the run it belongs to.
 struct StepTicket {
     int32_t client;  // GameClientSerial() when the step began

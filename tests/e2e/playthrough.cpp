@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/windowlayer.h"
+#include "app/mainwindow.h"
 #include "gameio/services.h"
 #include "support/dialogs.h"
 #include "support/trace.h"

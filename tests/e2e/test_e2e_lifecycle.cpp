@@ -3,7 +3,7 @@
 // start box cannot be used before the set-up has looked for the game.
 #include <gtest/gtest.h>
 
-#include "app/windowlayer.h"
+#include "app/mainwindow.h"
 #include "e2e/playthrough.h"
 #include "gameio/mouse.h"
 #include "support/dialogs.h"

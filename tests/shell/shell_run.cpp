@@ -1,7 +1,7 @@
 #include "shell_run.h"
 
-#include "app/events.h"
-#include "app/windowlayer.h"
+#include "app/mainwindow.h"
+#include "app/setup.h"
 #include "support/dialogs.h"
 
 const char* const NotRunningText = "游戏未运行，请运行游戏！脚本会自动初始化！";

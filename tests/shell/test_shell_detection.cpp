@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/windowlayer.h"
+#include "app/mainwindow.h"
+#include "app/setup.h"
 #include "support/screen.h"
 #include "shell_run.h"
 #include "skin_colours.h"

@@ -5,10 +5,9 @@
 #include <cstdlib>
 #include <map>
 
-#include "app/state.h"
-#include "app/windowlayer.h"
 #include "bot/client.h"
 #include "bot/driver.h"
+#include "bot/steps.h"
 #include "bot/summary.h"
 #include "bot/match.h"
 #include "gameio/discovery.h"
@@ -693,7 +692,7 @@ void LogEvent(const std::string& event, const std::string& fields, const std::st
     RunLog.push_back({Clock, line});
 }
 
-// --- app/windowlayer.h ----------------------------------------------------------
+// --- bot/window.h ------------------------------------------------------------
 
 int32_t ReadChecked(Control control) {
     if (WindowGone || control < 0 || control >= ControlCount) return 0;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/windowlayer.h"
+#include "bot/window.h"
 
 namespace sim {
 

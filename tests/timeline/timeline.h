@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
-#include "app/windowlayer.h"
+#include "bot/client.h"
+#include "bot/steps.h"
+#include "bot/window.h"
 #include "sim.h"
 #include "trace_compare.h"
 

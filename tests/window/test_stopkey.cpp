@@ -7,7 +7,9 @@
 #include <string>
 
 #include "app/stopkey.h"
-#include "app/windowlayer.h"
+#include "app/controls.h"
+#include "app/mainwindow.h"
+#include "app/windowclasses.h"
 #include "app/windowlife.h"
 #include "gameio/runlog.h"
 #include "support/programs.h"

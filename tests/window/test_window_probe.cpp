@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/windowlayer.h"
+#include "app/mainwindow.h"
 #include "support/screen.h"
 #include "support/dialogs.h"
 #include "support/programs.h"

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "app/jpegpicture.h"
-#include "app/state.h"
 #include "app/startwindow.h"
-#include "app/windowlayer.h"
+#include "app/controls.h"
+#include "app/mainwindow.h"
+#include "app/properties.h"
+#include "app/windowclasses.h"
+#include "bot/steps.h"
 #include "app/windowlife.h"
 #include "support/screen.h"
 #include "gameio/waits.h"

@@ -1,21 +1,16 @@
-// The shell's own events: the splash, the set-up of the main window and the
-// look-out for the game client.
-#include "app/events.h"
+// The main window's set-up and the look-out for the game client.
+#include "app/setup.h"
 
 #include <string>
 
 #include "app/settings.h"
 #include "app/skin.h"
-#include "app/startwindow.h"
-#include "app/state.h"
-#include "app/windowlayer.h"
 #include "bot/client.h"
+#include "bot/steps.h"
 #include "gameio/services.h"
-#include "gameio/waits.h"
 
 // Made up: the maker's group number is not ours to publish.
 const char* const ChatGroupNumber = "123456789";
-
 
 const char* StartupNotice() {
     static const std::string notice =
@@ -29,33 +24,6 @@ const char* StartupNotice() {
         "岚川300英雄交流群：" + ChatGroupNumber + " 脚本内有快速加入！\r\n" +
         "     64位系统无法使用本脚本，注意！";
     return notice.c_str();
-}
-
-void FadeWindow(int32_t direction, int32_t window) {
-    if (direction == 1) {
-        SetWindowAlpha(window, 0);
-        // Only the start window is ever faded in.
-        WriteVisible(StartWindowHandle(), true);
-        for (int32_t step = 1; step <= 255; ++step) {
-            SetWindowAlpha(window, step);
-            TimedWait(10, WaitUnit::Milliseconds);
-        }
-        SetWindowAlpha(window, 255);
-    } else {
-        SetWindowAlpha(window, 255);
-        for (int32_t step = 1; step <= 85; ++step) {
-            SetWindowAlpha(window, static_cast<int32_t>(255 - 3.0 * step));
-            TimedWait(10, WaitUnit::Milliseconds);
-        }
-    }
-}
-
-void SplashSequence() {
-    FadeWindow(1, StartWindowHandle());
-    PlainPause(3000);
-    FadeWindow(0, StartWindowHandle());
-    LoadMainWindow();
-    DestroyStartWindow();
 }
 
 void MainWindowSetUp() {

@@ -19,6 +19,9 @@ bool KeepGameClient();
 // the window still belongs to that process and the process holds the nine
 // places. Every input and write of the automation asks first.
 bool GameInputAllowed();
+// After a message was posted to the client: whether it went through. A
+// client that refuses it for lack of rights is named in the log, once.
+bool PostWentThrough();
 
 // For tests that play several runs in one process: back to the start of a
 // run, in which a client has or has not been found already.

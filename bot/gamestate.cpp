@@ -83,7 +83,13 @@ int32_t WritePlaceText(GamePlace place, const std::string& text) {
 }
 
 bool AllPlacesReadable() {
+    uint32_t error = 0;
+    return AllPlacesReadable(error);
+}
+
+bool AllPlacesReadable(uint32_t& error) {
+    error = 0;
     for (int32_t i = 0; i < PlaceCount; ++i)
-        if (!GameAddressReadable(GameProcess(), PlaceAddress(static_cast<GamePlace>(i)))) return false;
+        if (!GameAddressReadable(GameProcess(), PlaceAddress(static_cast<GamePlace>(i)), error)) return false;
     return true;
 }

@@ -41,3 +41,6 @@ int32_t WritePlaceText(GamePlace place, const std::string& text);
 // True when every one of the nine places can be read in the client: a client
 // of another build holds its data elsewhere.
 bool AllPlacesReadable();
+// The same, and when not: the Win32 error code of the first place that
+// could not be read.
+bool AllPlacesReadable(uint32_t& error);

@@ -322,6 +322,8 @@ int64_t UnitMilliseconds(int32_t count, WaitUnit unit) {
 
 }  // namespace
 
+void ResetRights();  // with the client that runs with more rights, at the end
+
 bool operator==(const Entry& a, const Entry& b) { return a.time == b.time && a.what == b.what; }
 
 std::string Format(const Entry& e) {
@@ -372,6 +374,7 @@ void Reset() {
     StageCount = 0;
     EnterStage(Stage::Lobby);
     Values[HeroLifeValue] = TheScript.aliveLife;
+    ResetRights();
 }
 
 int64_t Now() { return Clock; }
@@ -683,3 +686,38 @@ void WritePeriod(Control control, int32_t period) {
     t.next = period > 0 ? Clock + period : -1;
     t.armed = ++Order;
 }
+
+// --- a client that runs with more rights than the program -----------------
+
+namespace sim {
+namespace {
+bool AccessDenied = false;
+uint32_t PostRefusalCode = 0;
+}  // namespace
+
+void ResetRights() {
+    AccessDenied = false;
+    PostRefusalCode = 0;
+}
+
+void DenyAccess(bool denied) {
+    AccessDenied = denied;
+    SetPlacesReadable(!denied);
+}
+
+void RefusePosts(uint32_t code) { PostRefusalCode = code; }
+}  // namespace sim
+
+// gameio/memory.h: the codes Windows gives. A process id that names no
+// process cannot be opened (ERROR_INVALID_PARAMETER); a place outside the
+// client's memory cannot be read (ERROR_PARTIAL_COPY).
+bool GameAddressReadable(uint32_t processId, uint32_t address, uint32_t& error) {
+    error = 0;
+    if (!IsClientProcess(processId)) error = 87;
+    else if (sim::AccessDenied) error = AccessDeniedError;
+    else if (!GameAddressReadable(processId, address)) error = 299;
+    return error == 0;
+}
+
+// gameio/posting.h
+uint32_t PostRefusal() { return sim::PostRefusalCode; }

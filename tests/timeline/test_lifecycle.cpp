@@ -376,12 +376,16 @@ TEST_F(Timeline, ClientGoneDuringTheUltimateWaitLeavesDForTheNextClient) {
     sim::EndClientAt(24000);  // the entry's routine waits from 20.35 s to 28.35 s
     sim::StartClientAt(30000, NewProcess, NewWindow);
     sim::RunUntil(100000);
-    EXPECT_TRUE(sim::TraceOf("key D").size() == 1u);
-    EXPECT_TRUE(sim::TraceOf("period dCooldown").size() == 1u);
     std::vector<std::string> ultimates;
     for (const sim::Entry& e : sim::LogLines())
         if (e.what.compare(0, 9, "ultimate ") == 0) ultimates.push_back(e.what);
     ASSERT_FALSE(ultimates.empty()) << "the new client was never played into a match";
     EXPECT_EQ(ultimates.front(), "ultimate d=1");
-    EXPECT_GT(sim::TraceOf("key D").front().time, 30000);
+    // Pressed, and its cooldown started, only once the new client played.
+    const Trace d = sim::TraceOf("key D");
+    const Trace cooldown = sim::TraceOf("period dCooldown");
+    ASSERT_EQ(d.size(), 1u);
+    ASSERT_EQ(cooldown.size(), 1u);
+    EXPECT_GT(d[0].time, 30000);
+    EXPECT_EQ(cooldown[0].time, d[0].time);
 }

@@ -14,7 +14,8 @@ void LoadAddressFile() {
     UseBuiltInAddresses();
     Source = "built-in";
     std::string bytes;
-    FileRead read = ReadBytesFromFile(AddressFileName, bytes);
+    // One byte past the limit is enough to refuse a larger file.
+    FileRead read = ReadBytesFromFile(AddressFileName, bytes, AddressFileLimit + 1);
     if (read != FileRead::Done) {
         Outcome = read == FileRead::Missing ? "missing" : "unreadable";
         return;

@@ -1,13 +1,24 @@
 // The skin engine and the skin travel inside the program and are written
-// beside it at every start; the engine is loaded from that very file.
+// beside it at every start. Only those very bytes are ever used: whatever
+// else stands there under the same names (a library left by someone else, a
+// file cut short by a full disk) is left alone, and the program runs
+// without its skin, which costs the player nothing but the looks.
 #include <windows.h>
 
 #include "app/skin.h"
+#include "gameio/runlog.h"
 #include "gameio/services.h"
 #include "resources/resource_ids.h"
 
 namespace {
 const char* const LibraryName = "jedata.dll";
+const char* const SkinFileName = "1.she";
+
+// Set once the skin is attached: only then is there anything to detach.
+bool Attached = false;
+// Set when the skin file on disk is the one this start wrote: only that one
+// is removed at the end.
+bool SkinFileWritten = false;
 
 std::string ResourceBlock(int id) {
     HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(id), RT_RCDATA);
@@ -19,24 +30,44 @@ std::string ResourceBlock(int id) {
 }
 
 std::string LibraryPath() { return CurrentDirectory() + "\\" + LibraryName; }
-std::string SkinPath() { return CurrentDirectory() + "\\1.she"; }
-}  // namespace
+std::string SkinPath() { return CurrentDirectory() + "\\" + SkinFileName; }
 
-void SkinSetUp() {
-    // A copy of the program that is still running holds the library open; the
-    // write then fails and the file on disk serves.
-    WriteBytesToFile(LibraryPath(), {ResourceBlock(IDR_SKIN_LIBRARY)});
-    WriteBytesToFile(SkinPath(), {ResourceBlock(IDR_SKIN_FILE)});
+void Attach() {
     // Loaded by its full path: a library of the same name elsewhere on the
     // search path must never be the one that runs.
     using AttachFunction = int(__stdcall*)(const char*, const char*);
     auto attach = reinterpret_cast<AttachFunction>(BindByName(LibraryName, "SkinH_AttachEx", LibraryPath()));
     attach(SkinPath().c_str(), "");
+    Attached = true;
+}
+}  // namespace
+
+void SkinSetUp() {
+    const std::string library = ResourceBlock(IDR_SKIN_LIBRARY);
+    const std::string skin = ResourceBlock(IDR_SKIN_FILE);
+    // A copy of the program that is still running has the library loaded, so
+    // its write fails; the bytes on disk are then the same and serve.
+    WriteBytesToFile(LibraryPath(), {library});
+    SkinFileWritten = WriteBytesToFile(SkinPath(), {skin});
+    // Both files stay held from the comparison until the engine has loaded
+    // and read them, so nothing can be swapped in between.
+    const char* wrong = LibraryName;
+    WhileFileHolds(LibraryPath(), library, [&] {
+        wrong = SkinFileName;
+        WhileFileHolds(SkinPath(), skin, [&] {
+            wrong = nullptr;
+            Attach();
+        });
+    });
+    if (wrong) LogEvent("error", std::string("what=skin-file file=") + wrong);
 }
 
 void SkinCleanUp() {
-    using DetachFunction = int(__stdcall*)();
-    auto detach = reinterpret_cast<DetachFunction>(BindByName(LibraryName, "SkinH_Detach", LibraryPath()));
-    detach();
-    RemoveFile(SkinPath());
+    if (Attached) {
+        using DetachFunction = int(__stdcall*)();
+        auto detach = reinterpret_cast<DetachFunction>(BindByName(LibraryName, "SkinH_Detach", LibraryPath()));
+        detach();
+        Attached = false;
+    }
+    if (SkinFileWritten) RemoveFile(SkinPath());
 }

@@ -12,6 +12,7 @@
 #include "bot/window.h"
 #include "gameio/discovery.h"
 #include "gameio/memory.h"
+#include "gameio/posting.h"
 #include "gameio/runlog.h"
 #include "gameio/services.h"
 
@@ -28,6 +29,10 @@ int32_t Serial = 0;
 bool FoundOnce = false;
 // The client last told that it does not match, so each is told once.
 int32_t MismatchToldTo = 0;
+// Likewise for a client that runs with more rights than the program.
+int32_t DeniedToldTo = 0;
+// The client whose refusal of a posted message is in the log already.
+int32_t RefusalLoggedFor = 0;
 
 // The process is the window's owner: with two clients running, the first
 // process in the snapshot need not be the one whose window is on top, and a
@@ -52,9 +57,20 @@ bool TakeGameClientIfFound() {
 // Marked before the box opens: ticks run while it is open, and none of them
 // may act on this client.
 void CheckClientBuild() {
-    GameMismatch = AllPlacesReadable() ? 0 : 1;
+    uint32_t error = 0;
+    GameMismatch = AllPlacesReadable(error) ? 0 : 1;
     if (GameMismatch == 0) return;
-    LogEvent("game-mismatch", "pid=" + std::to_string(GameProcessId));
+    const std::string fields = "pid=" + std::to_string(GameProcessId) + " code=" + std::to_string(error);
+    // A game started as administrator cannot be opened at all: no patch
+    // helps there, so the player is told what does.
+    if (error == AccessDeniedError) {
+        LogEvent("game-denied", fields);
+        if (DeniedToldTo == GameProcessId) return;
+        DeniedToldTo = GameProcessId;
+        ShowMessage("游戏以管理员身份运行，脚本无法读取游戏数据。请以管理员身份运行脚本！", 0, std::string(HintTitle));
+        return;
+    }
+    LogEvent("game-mismatch", fields);
     if (MismatchToldTo == GameProcessId) return;
     MismatchToldTo = GameProcessId;
     ShowMessage("游戏版本与脚本不符，无法读取游戏数据，脚本不会操作游戏！", 0, std::string(HintTitle));
@@ -113,8 +129,14 @@ int32_t WritePlaceText(GamePlace place, const std::string& text) {
 }
 
 bool AllPlacesReadable() {
+    uint32_t error = 0;
+    return AllPlacesReadable(error);
+}
+
+bool AllPlacesReadable(uint32_t& error) {
+    error = 0;
     for (int32_t i = 0; i < PlaceCount; ++i)
-        if (!GameAddressReadable(GameProcess(), PlaceAddress(static_cast<GamePlace>(i)))) return false;
+        if (!GameAddressReadable(GameProcess(), PlaceAddress(static_cast<GamePlace>(i)), error)) return false;
     return true;
 }
 
@@ -129,8 +151,20 @@ bool KeepGameClient() {
 
 bool GameInputAllowed() { return KeepGameClient() && GameMismatch == 0; }
 
+bool PostWentThrough() {
+    const uint32_t refusal = PostRefusal();
+    if (refusal == AccessDeniedError && RefusalLoggedFor != GameProcessId) {
+        RefusalLoggedFor = GameProcessId;
+        LogEvent("error", "what=input-refused pid=" + std::to_string(GameProcessId) + " code=" +
+                              std::to_string(refusal));
+    }
+    return refusal == 0;
+}
+
 void ResetGameClientHistory(bool clientFound) {
     Serial = 0;
     FoundOnce = clientFound;
     MismatchToldTo = 0;
+    DeniedToldTo = 0;
+    RefusalLoggedFor = 0;
 }

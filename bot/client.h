@@ -23,6 +23,9 @@ int32_t WritePlaceText(GamePlace place, const std::string& text);
 // True when every one of the nine places can be read in the client: a client
 // of another build holds its data elsewhere.
 bool AllPlacesReadable();
+// The same, and when not: the Win32 error code of the first place that
+// could not be read.
+bool AllPlacesReadable(uint32_t& error);
 
 // The first look, from the main window's set-up: tells the user when the
 // game is not running and keeps looking every second until it is found.
@@ -40,6 +43,9 @@ bool KeepGameClient();
 // the window still belongs to that process and the process holds the nine
 // places. Every input and write of the automation asks first.
 bool GameInputAllowed();
+// After a message was posted to the client: whether it went through. A
+// client that refuses it for lack of rights is named in the log, once.
+bool PostWentThrough();
 
 // For tests that play several runs in one process: back to the start of a
 // run, in which a client has or has not been found already.

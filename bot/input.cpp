@@ -7,25 +7,25 @@
 bool PressKey(int32_t virtualKey) {
     if (!GameInputAllowed()) return false;
     PostKey(GameWindowHandle, virtualKey);
-    return true;
+    return PostWentThrough();
 }
 
 bool LeftClickAt(int32_t x, int32_t y) {
     if (!GameInputAllowed()) return false;
     PostMouse(GameWindowHandle, x, y);
-    return true;
+    return PostWentThrough();
 }
 
 bool LeftDoubleClickAt(int32_t x, int32_t y) {
     if (!GameInputAllowed()) return false;
     PostMouse(GameWindowHandle, x, y, MouseButton::Left, MouseAction::DoubleClick);
-    return true;
+    return PostWentThrough();
 }
 
 bool RightClickAt(int32_t x, int32_t y) {
     if (!GameInputAllowed()) return false;
     PostMouse(GameWindowHandle, x, y, MouseButton::Right);
-    return true;
+    return PostWentThrough();
 }
 
 namespace {

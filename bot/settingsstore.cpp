@@ -10,7 +10,13 @@ const char* const SettingsTempFileName = "aobing.ini.tmp";
 
 SettingsRead LoadSettings() {
     std::string bytes;
-    if (ReadBytesFromFile(AddressFileName, bytes) != FileRead::Done) bytes.clear();
+    // One byte over the limit tells an oversized file, refused as a whole,
+    // without reading all of it.
+    if (ReadBytesFromFile(AddressFileName, bytes, AddressFileLimit + 1) != FileRead::Done) bytes.clear();
+    if (bytes.size() > AddressFileLimit) {
+        LogEvent("error", "what=settings-load reason=too-large");
+        bytes.clear();
+    }
     SettingsRead read = ParseSettings(bytes);
     // The player's own spelling goes in the words: it may be anything.
     for (const SettingProblem& p : read.problems) {
@@ -24,7 +30,9 @@ SettingsRead LoadSettings() {
 
 void SaveSettings(const SettingValues& values) {
     std::string bytes;
-    FileRead read = ReadBytesFromFile(AddressFileName, bytes);
+    // A file over the limit is read no further: the address rules reject
+    // it, and a rejected file is never rewritten.
+    FileRead read = ReadBytesFromFile(AddressFileName, bytes, AddressFileLimit + 1);
     if (read == FileRead::Unreadable) {
         // Whatever is there cannot be carried over into the new file.
         LogEvent("error", "what=settings-save reason=unreadable");

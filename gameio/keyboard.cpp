@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "gameio/posting.h"
+
 int32_t PendingKey = 0;
 int32_t PendingKeyMode = 0;
 
@@ -24,7 +26,8 @@ bool IsExtendedKey(int32_t virtualKey) {
 void PostOne(HWND window, UINT message, int32_t virtualKey, bool keyDown) {
     WPARAM wParam = message == WM_CHAR ? (WPARAM)KeyCharacter(virtualKey)
                                        : (WPARAM)(uint32_t)virtualKey;
-    PostMessageA(window, message, wParam, (LPARAM)KeyMessageParam(virtualKey, keyDown));
+    if (!PostMessageA(window, message, wParam, (LPARAM)KeyMessageParam(virtualKey, keyDown)))
+        NotePostRefusal(GetLastError());
 }
 
 void PostPending(HWND window) {
@@ -82,6 +85,7 @@ uint32_t KeyCharacter(int32_t virtualKey) {
 }
 
 void PostKey(int32_t window, int32_t virtualKey, KeyPostMode mode, bool toDescendants) {
+    ClearPostRefusal();
     PendingKey = virtualKey;
     PendingKeyMode = (int32_t)mode;
     HWND target = (HWND)(intptr_t)window;

@@ -27,6 +27,13 @@ bool Writable(HANDLE process, uint32_t address, size_t size) {
     }
 }
 
+// The failed call's code, read before anything else can change it; a call
+// that failed without saying why still counts as failed.
+uint32_t FailureCode() {
+    DWORD error = GetLastError();
+    return error != 0 ? error : ERROR_GEN_FAILURE;
+}
+
 StrToIntExAFunction BindStrToIntExA() {
     HMODULE shlwapi = LoadLibraryA("shlwapi.dll");  // kept loaded for the program's life
     if (!shlwapi) return nullptr;
@@ -64,11 +71,21 @@ int32_t ReadGameInt(uint32_t processId, uint32_t address) {
 }
 
 bool GameAddressReadable(uint32_t processId, uint32_t address) {
+    uint32_t error = 0;
+    return GameAddressReadable(processId, address, error);
+}
+
+bool GameAddressReadable(uint32_t processId, uint32_t address, uint32_t& error) {
+    error = 0;
     HANDLE process = OpenProcess(GameProcessAccess, FALSE, processId);
-    if (!process) return false;
+    if (!process) {
+        error = FailureCode();
+        return false;
+    }
     int32_t value = 0;
     BOOL read = ReadProcessMemory(process, reinterpret_cast<const void*>(static_cast<uintptr_t>(address)),
                                   &value, sizeof(value), nullptr);
+    if (!read) error = FailureCode();
     CloseHandle(process);
     return read != FALSE;
 }

@@ -10,3 +10,9 @@ int32_t WriteGameText(uint32_t processId, uint32_t address, const std::string& t
 // True when four bytes at the address can be read; unlike ReadGameInt it
 // tells a failed read from a value of -1.
 bool GameAddressReadable(uint32_t processId, uint32_t address);
+// The same, and when not: the Win32 error code of the open or the read that
+// failed, never 0.
+bool GameAddressReadable(uint32_t processId, uint32_t address, uint32_t& error);
+// The code with which a client that runs with more rights than the program
+// (as administrator) refuses to be opened: ERROR_ACCESS_DENIED.
+const uint32_t AccessDeniedError = 5;

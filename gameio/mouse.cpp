@@ -4,11 +4,16 @@
 
 #include <windows.h>
 
+#include "gameio/posting.h"
 #include "gameio/waits.h"
 
 namespace {
 
 HWND AsHandle(int32_t window) { return (HWND)(intptr_t)window; }
+
+void PostNoting(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!PostMessageA(window, message, wParam, lParam)) NotePostRefusal(GetLastError());
+}
 
 HWND DesktopIconList() {
     HWND shell = FindWindowA("Progman", "Program Manager");
@@ -90,6 +95,7 @@ Point GetCursorInClient(int32_t window) {
 
 void PostMouse(int32_t window, std::optional<int32_t> x, std::optional<int32_t> y,
                MouseButton button, MouseAction action) {
+    ClearPostRefusal();
     if (window == 0) window = (int32_t)(intptr_t)DesktopIconList();
     HWND target = AsHandle(window);
     Point cursor = GetCursorInClient(window);
@@ -100,24 +106,24 @@ void PostMouse(int32_t window, std::optional<int32_t> x, std::optional<int32_t> 
     int32_t b = ButtonIndex(button);
     if (b == (int32_t)MouseButton::WheelUp || b == (int32_t)MouseButton::WheelDown) {
         WPARAM wheel = b == (int32_t)MouseButton::WheelUp ? 0x00780010 : 0xFF880010;
-        PostMessageA(target, WM_MOUSEWHEEL, wheel, (LPARAM)ScreenPointParam(window, px, py));
+        PostNoting(target, WM_MOUSEWHEEL, wheel, (LPARAM)ScreenPointParam(window, px, py));
         return;
     }
 
     // A real click is preceded by a move to its point, so one comes first;
     // it carries MK_RBUTTON whatever the button.
-    PostMessageA(target, WM_MOUSEMOVE, 2, point);
+    PostNoting(target, WM_MOUSEMOVE, 2, point);
     if (b < 1 || b > 3) return;
     int32_t a = ActionIndex(action);
     if (a >= 1 && a <= 4) {
         for (const ButtonMessage& m : kButtonMessages[b - 1][a - 1]) {
             if (m.message == 0) break;
-            PostMessageA(target, m.message, m.wParam, point);
+            PostNoting(target, m.message, m.wParam, point);
         }
     }
     if (b == (int32_t)MouseButton::Right) {
-        PostMessageA(target, WM_CONTEXTMENU, (WPARAM)target,
-                     (LPARAM)ScreenPointParam(window, px, py));
+        PostNoting(target, WM_CONTEXTMENU, (WPARAM)target,
+                   (LPARAM)ScreenPointParam(window, px, py));
     }
 }
 

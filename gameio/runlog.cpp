@@ -102,6 +102,8 @@ std::string FormatLogLine(const LogTime& time, const std::string& event, const s
     return line;
 }
 
+void ResetLogWriter() { RotationFailureLogged = false; }
+
 void LogEvent(const std::string& event, const std::string& fields, const std::string& words) {
     SYSTEMTIME now;
     GetLocalTime(&now);

@@ -10,6 +10,10 @@
 // A line that cannot be written is dropped; nothing is reported or thrown.
 void LogEvent(const std::string& event, const std::string& fields = "", const std::string& words = "");
 
+// Back to a writer that has reported no failure, as at the program's start:
+// for tests, each of which starts afresh.
+void ResetLogWriter();
+
 extern const char* const LogFileName;         // "aobing.log"
 extern const char* const RotatedLogFileName;  // "aobing.log.1"
 // Once the file has reached this size, the next line starts a new file and

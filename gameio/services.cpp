@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 void ApplyStartupDirectory() {
     char path[260] = {};
     DWORD length = GetModuleFileNameA(nullptr, path, sizeof(path));
@@ -70,7 +72,7 @@ namespace {
 bool IsNotFound(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 }  // namespace
 
-FileRead ReadBytesFromFile(const std::string& fileName, std::string& bytes) {
+FileRead ReadBytesFromFile(const std::string& fileName, std::string& bytes, size_t atMost) {
     bytes.clear();
     DWORD attributes = GetFileAttributesA(fileName.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
@@ -84,9 +86,10 @@ FileRead ReadBytesFromFile(const std::string& fileName, std::string& bytes) {
         return IsNotFound(GetLastError()) ? FileRead::Missing : FileRead::Unreadable;
     bool read = true;
     char chunk[4096];
-    for (;;) {
+    while (bytes.size() < atMost) {
         DWORD got = 0;
-        if (!ReadFile(file, chunk, sizeof(chunk), &got, nullptr)) {
+        const DWORD want = static_cast<DWORD>(std::min<size_t>(sizeof(chunk), atMost - bytes.size()));
+        if (!ReadFile(file, chunk, want, &got, nullptr)) {
             read = false;
             break;
         }
@@ -130,6 +133,31 @@ uint32_t MoveFileOver(const std::string& from, const std::string& to) {
     if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return 0;
     return FailureCode();
+}
+
+bool WhileFileHolds(const std::string& fileName, const std::string& bytes,
+                    const std::function<void()>& use) {
+    // Read sharing only: whoever would swap the file between the comparison
+    // and use() is refused until the handle is closed.
+    HANDLE file = CreateFileA(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    // One byte more than expected, so that a longer file is told apart
+    // without reading all of it.
+    std::string found;
+    bool same = true;
+    char chunk[4096];
+    while (same && found.size() <= bytes.size()) {
+        DWORD got = 0;
+        const DWORD want = static_cast<DWORD>(std::min<size_t>(sizeof(chunk), bytes.size() + 1 - found.size()));
+        if (!ReadFile(file, chunk, want, &got, nullptr)) same = false;
+        else if (got == 0) break;
+        else found.append(chunk, got);
+    }
+    same = same && found == bytes;
+    if (same) use();
+    CloseHandle(file);
+    return same;
 }
 
 bool RemoveFile(const std::string& fileName) {

@@ -1,7 +1,9 @@
 // Small services used across the program: start-up directory, message boxes,
 // files, text to integer, random integers, window transparency.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <string>
@@ -20,11 +22,19 @@ int32_t MapMessageBoxAnswer(int32_t answer);
 bool WriteBytesToFile(const std::string& fileName,
                       const std::vector<std::string>& buffers);
 bool RemoveFile(const std::string& fileName);
-// Reads a whole file. Missing: nothing by that name; Unreadable: something is
-// there but its bytes cannot be had (a directory, a file locked against
-// reading, a read error); bytes then stay empty.
+// Reads a whole file, or its first atMost bytes when it is longer. Missing:
+// nothing by that name; Unreadable: something is there but its bytes cannot
+// be had (a directory, a file locked against reading, a read error); bytes
+// then stay empty.
 enum class FileRead : int32_t { Done, Missing, Unreadable };
-FileRead ReadBytesFromFile(const std::string& fileName, std::string& bytes);
+FileRead ReadBytesFromFile(const std::string& fileName, std::string& bytes,
+                           size_t atMost = static_cast<size_t>(-1));
+// Runs use() while the file holds exactly these bytes, with the file held
+// open so that nobody can write, rename or delete it until use() returns.
+// False, and use() not run, when the bytes differ or the file cannot be
+// opened or read. At most one byte more than expected is read.
+bool WhileFileHolds(const std::string& fileName, const std::string& bytes,
+                    const std::function<void()>& use);
 
 // The two halves of replacing a file so that a crash leaves the old bytes or
 // the new ones, never a mix: the new bytes go to a file of their own beside

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "bot/addressfile.h"
 #include "e2e/playthrough.h"
 #include "gameio/services.h"
 #include "support/dialogs.h"
@@ -138,6 +139,38 @@ TEST(AddressFileBox, ComesBeforeTheStartWindowWithTheLineAsWritten) {
     // Then the program goes on as always: splash, then the notice.
     EXPECT_NE(FindMessageBox(program.processId, 60000, "注意事项"), nullptr);
     KillProgram(program);
+}
+
+// Saved as players save it: Notepad's UTF-8 is read (its byte order mark
+// skipped, so the first box is the notice), its "Unicode" is refused, and
+// a file past 64 KiB is refused though every line of it is good.
+TEST(AddressFileBox, FilesAsPlayersSaveThem) {
+    std::string big = "[addresses]\r\nLobbyFlag=017998B4\r\n";
+    while (big.size() < AddressFileLimit + 1) big += ";" + std::string(97, '-') + "\r\n";
+    big.resize(AddressFileLimit + 1, '-');
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* title;
+        const char* text;  // nullptr: the notice
+    } cases[] = {
+        {"UTF-8 with a byte order mark", "\xEF\xBB\xBF[addresses]\r\nLobbyFlag=017997B4\r\n", "注意事项", nullptr},
+        {"UTF-16", std::string("\xFF\xFE[\0a\0d\0d\0r\0e\0s\0s\0e\0s\0]\0", 24), "提示",
+         "aobing.ini 中的地址无效：文件须以 ANSI 或 UTF-8 编码保存，已使用内置地址！"},
+        {"one byte past 64 KiB", big, "提示", "aobing.ini 中的地址无效：文件大于 64 KiB，已使用内置地址！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunningProcess program;
+        HWND box = StartCopyAndAwaitFirstBox(
+            program, [&](const std::string& dir) { WriteBytesToFile(dir + "\\aobing.ini", {c.bytes}); });
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(MessageBoxTitle(box), c.title);
+        if (c.text) {
+            EXPECT_EQ(MessageBoxText(box), c.text);
+        }
+        KillProgram(program);
+    }
 }
 
 // Read, the bad file would show its box: the first box is the notice.

@@ -74,6 +74,14 @@ TEST_F(Memory, ReadOnlyPagesAreNotWritten) {
 }
 
 TEST_F(Memory, UnmappedAddressFails) {
+    uint32_t error = 12345;
+    EXPECT_TRUE(GameAddressReadable(Pid(), 0x017997B4, error));
+    EXPECT_EQ(error, 0u);
+    // A failed read gives its code, and it is not the one of a process that
+    // refuses to be opened.
+    EXPECT_FALSE(GameAddressReadable(Pid(), 0x00001000, error));
+    EXPECT_NE(error, 0u);
+    EXPECT_NE(error, AccessDeniedError);
     EXPECT_EQ(ReadGameInt(Pid(), 0x00001000), -1);
     EXPECT_EQ(WriteGameInt(Pid(), 0x00001000, 5), 0);
     EXPECT_EQ(WriteGameText(Pid(), 0x00001000, "x"), 0);
@@ -83,6 +91,9 @@ TEST(MemoryOfNoProcess, ProcessZeroAndAnExitedProcessFail) {
     EXPECT_EQ(ReadGameInt(0, 0x017997B4), -1);
     EXPECT_EQ(WriteGameInt(0, 0x017997B4, 1), 0);
     EXPECT_EQ(WriteGameText(0, 0x012B2A6C, "头镖"), 0);
+    uint32_t error = 0;
+    EXPECT_FALSE(GameAddressReadable(0, 0x017997B4, error));
+    EXPECT_NE(error, 0u) << "the failed open's code";
 
     GameSim sim = StartGameSim("--hidden", false);
     ASSERT_NE(sim.window, nullptr);

@@ -8,6 +8,7 @@
 
 #include "gameio/keyboard.h"
 #include "gameio/mouse.h"
+#include "gameio/posting.h"
 #include "support/gamesim.h"
 #include "support/trace.h"
 #include "input_recorder.h"
@@ -449,6 +450,29 @@ TEST(PostedToDesktop, WindowZeroFindsTheIconListUnderTheShell) {
     EXPECT_MESSAGES(TakePosted(shell), nothing);
     EXPECT_MESSAGES(TakePosted(nullptr), nothing);
     DestroyWindow(shell);
+}
+
+// Each posting call says whether its messages went through: a window that
+// is gone refuses them with its code, and the next call starts afresh.
+TEST(PostRefusal, TellsTheCodeOfTheLastCallOnly) {
+    HWND window = MakeWindow("AobingRefusal", "target", nullptr);
+    ASSERT_NE(window, nullptr);
+    const int32_t handle = (int32_t)(intptr_t)window;
+    PostKey(handle, 'A');
+    EXPECT_EQ(PostRefusal(), 0u);
+    PostMouse(handle, 1, 2);
+    EXPECT_EQ(PostRefusal(), 0u);
+    DestroyWindow(window);
+    PostKey(handle, 'A');
+    EXPECT_EQ(PostRefusal(), (uint32_t)ERROR_INVALID_WINDOW_HANDLE);
+    PostMouse(handle, 1, 2, MouseButton::Right, MouseAction::DoubleClick);
+    EXPECT_EQ(PostRefusal(), (uint32_t)ERROR_INVALID_WINDOW_HANDLE);
+    HWND again = MakeWindow("AobingRefusal", "target", nullptr);
+    ASSERT_NE(again, nullptr);
+    PostKey((int32_t)(intptr_t)again, 'A');
+    EXPECT_EQ(PostRefusal(), 0u);
+    DestroyWindow(again);
+    TakePosted(nullptr);
 }
 
 TEST(PostedToDesktop, WindowZeroWithoutAShellGoesToTheThreadQueue) {

@@ -82,6 +82,8 @@ using Events = std::vector<std::string>;
 class RunLog : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The writer remembers a reported failure; no test may inherit one.
+        ResetLogWriter();
         dir = MakeScratchDir("runlog");
         ASSERT_TRUE(SetCurrentDirectoryA(dir.c_str()));
     }
@@ -262,6 +264,45 @@ TEST_F(RunLog, ABlockedRotationKeepsWritingAndSaysSoOncePerEpisode) {
     LogEvent("e");
     events = EventsIn(Log());
     EXPECT_EQ(Events(events.end() - 3, events.end()), (Events{"error what=log-rotation", "d", "e"}));
+    Release(reader);
+}
+
+// The rotated file is held, so the rotation keeps failing; the player
+// deletes aobing.log (which ends that episode: the new file is small), and
+// once it has grown to the limit again the new episode is reported too.
+TEST_F(RunLog, AnEpisodeEndedByDeletingTheFileIsReportedAgainWhenItRecurs) {
+    ASSERT_TRUE(WriteBytesToFile(Path(RotatedLogFileName), "older\r\n"));
+    HANDLE reader = Hold(RotatedLogFileName, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    Prefill(LogFileName, LogRotationSize);
+    LogEvent("a");
+    LogEvent("b");
+    Events events = EventsIn(Log());
+    EXPECT_EQ(Events(events.end() - 3, events.end()), (Events{"error what=log-rotation", "a", "b"}));
+    ASSERT_TRUE(DeleteFileA(Path(LogFileName).c_str()));
+    LogEvent("c");
+    EXPECT_EQ(EventsIn(Log()), Events{"c"});
+    Prefill(LogFileName, LogRotationSize);
+    LogEvent("d");
+    events = EventsIn(Log());
+    EXPECT_EQ(Events(events.end() - 2, events.end()), (Events{"error what=log-rotation", "d"}));
+    EXPECT_EQ(Rotated(), "older\r\n");
+    Release(reader);
+}
+
+// The line that would report the failure cannot be written either (the
+// file is locked for a moment): the report is not lost, the next line of
+// the same episode carries it.
+TEST_F(RunLog, AReportThatCouldNotBeWrittenComesWithTheNextLine) {
+    ASSERT_TRUE(WriteBytesToFile(Path(RotatedLogFileName), "older\r\n"));
+    HANDLE reader = Hold(RotatedLogFileName, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    Prefill(LogFileName, LogRotationSize);
+    HANDLE lock = Hold(LogFileName, GENERIC_READ, 0);
+    LogEvent("dropped");
+    Release(lock);
+    LogEvent("a");
+    LogEvent("b");
+    Events events = EventsIn(Log());
+    EXPECT_EQ(Events(events.end() - 3, events.end()), (Events{"error what=log-rotation", "a", "b"}));
     Release(reader);
 }
 

@@ -95,6 +95,15 @@ TEST_F(Files, ReadGivesTheWholeFileAndTellsMissingFromUnreadable) {
         if (alone != INVALID_HANDLE_VALUE) CloseHandle(alone);
     }
 
+    // A bound: no more than that is read, a file of that size whole.
+    ASSERT_TRUE(WriteBytesToFile(path(), {big}));
+    for (size_t atMost : {size_t(0), size_t(1), size_t(4096), size_t(4097), big.size() - 1, big.size(),
+                          big.size() + 1}) {
+        std::string bytes = "stale";
+        EXPECT_EQ(ReadBytesFromFile(path(), bytes, atMost), FileRead::Done) << atMost;
+        EXPECT_EQ(bytes, big.substr(0, atMost)) << atMost;
+    }
+
     std::string bytes = "stale";
     EXPECT_EQ(ReadBytesFromFile(dir + "\\none.ini", bytes), FileRead::Missing);
     EXPECT_EQ(bytes, "");
@@ -139,6 +148,79 @@ TEST_F(Files, WriteToDiskThenMoveOverReplacesTheFileWhole) {
     EXPECT_EQ(ReadFileBytes(path()), "new\r\nbytes");
     EXPECT_EQ(ReadFileBytes(temp), "newer");
     DeleteFileA(temp.c_str());
+}
+
+// The file is used only while it holds the expected bytes, and nobody can
+// put other bytes there between the comparison and the use.
+TEST_F(Files, UsedOnlyWhileItHoldsTheExpectedBytes) {
+    const std::string expected = "MZ" + std::string(9000, '\x90') + std::string("\0\xFF", 2);
+    std::string changed = expected;
+    changed[4500] = 'x';
+    const struct {
+        const char* name;
+        const char* onDisk;  // nullptr: no file
+        std::string bytes;
+        DWORD otherAccess, otherSharing;  // a handle someone else holds; 0 access: none
+        bool used;
+    } cases[] = {
+        {"the same bytes", "", expected, 0, 0, true},
+        {"the same bytes, also read by another copy", "", expected, GENERIC_READ, FILE_SHARE_READ, true},
+        {"cut short, as on a full disk", "", expected.substr(0, expected.size() - 1), 0, 0, false},
+        {"only the start", "", expected.substr(0, 4096), 0, 0, false},
+        {"one byte more", "", expected + "x", 0, 0, false},
+        {"one byte changed", "", changed, 0, 0, false},
+        {"empty", "", "", 0, 0, false},
+        {"missing", nullptr, "", 0, 0, false},
+        {"a folder by that name", "folder", "", 0, 0, false},
+        {"held without read sharing", "", expected, GENERIC_READ, 0, false},
+        {"open for writing elsewhere", "", expected, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, false},
+    };
+    const std::string folder = dir + "\\jedata.dll";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileA(path().c_str());
+        std::string file = path();
+        if (c.onDisk && std::string(c.onDisk) == "folder") {
+            ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+            file = folder;
+        } else if (c.onDisk) {
+            ASSERT_TRUE(WriteBytesToFile(path(), {c.bytes}));
+        }
+        HANDLE other = c.otherAccess ? CreateFileA(file.c_str(), c.otherAccess, c.otherSharing, nullptr,
+                                                   OPEN_EXISTING, 0, nullptr)
+                                     : INVALID_HANDLE_VALUE;
+        if (c.otherAccess) {
+            ASSERT_NE(other, INVALID_HANDLE_VALUE);
+        }
+        bool used = false;
+        DWORD writeError = 0, deleteError = 0;
+        std::string readMeanwhile;
+        EXPECT_EQ(WhileFileHolds(file, expected, [&] {
+                      used = true;
+                      HANDLE writer = CreateFileA(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                  nullptr, OPEN_EXISTING, 0, nullptr);
+                      writeError = writer == INVALID_HANDLE_VALUE ? GetLastError() : 0;
+                      if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+                      deleteError = DeleteFileA(file.c_str()) ? 0 : GetLastError();
+                      readMeanwhile = ReadFileBytes(file);
+                  }),
+                  c.used);
+        EXPECT_EQ(used, c.used);
+        if (c.used) {
+            EXPECT_EQ(writeError, (DWORD)ERROR_SHARING_VIOLATION) << "nobody writes it while in use";
+            EXPECT_NE(deleteError, 0u) << "nor deletes it";
+            EXPECT_EQ(readMeanwhile, expected) << "reading stays allowed";
+        }
+        if (other != INVALID_HANDLE_VALUE) CloseHandle(other);
+        if (file == folder) {
+            RemoveDirectoryA(folder.c_str());
+        } else if (c.onDisk) {
+            // Let go again: anyone may now open it alone.
+            HANDLE alone = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            EXPECT_NE(alone, INVALID_HANDLE_VALUE);
+            if (alone != INVALID_HANDLE_VALUE) CloseHandle(alone);
+        }
+    }
 }
 
 TEST_F(Files, RemoveTellsWhetherAFileWasDeleted) {

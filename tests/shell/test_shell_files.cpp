@@ -1,12 +1,17 @@
-// The two files the program writes beside itself: a second running copy, a
-// library that cannot be replaced, and the program's look with and without
-// its skin.
+// The two files the program writes beside itself: a second running copy,
+// files under their names that are not the program's own, and the
+// program's look with and without its skin.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include <tlhelp32.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gameio/services.h"
 #include "support/screen.h"
 #include "shell_run.h"
 #include "skin_colours.h"
@@ -38,6 +43,12 @@ FILETIME LastWriteTime(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data = {};
     GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data);
     return data.ftLastWriteTime;
+}
+
+std::string CharUpperString(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
 }
 
 int CountReddish(const Picture& p, const RECT& r) {
@@ -74,26 +85,89 @@ TEST(ShellFiles, SecondCopyFromTheSameDirectoryStillSkins) {
     EXPECT_FALSE(FileExists(first.dir + "\\1.she"));
 }
 
-// A jedata.dll that lacks the skin engine's functions and cannot be
-// replaced: the run-time error box, then exit code -1.
-TEST(ShellFiles, LibraryWithoutTheFunctionEndsTheProgramWithTheErrorBox) {
-    ProgramCopy copy = CopyProgram("broken-library");
-    std::string library = copy.dir + "\\jedata.dll";
-    ASSERT_TRUE(CopyFileA(StandIn("broken").c_str(), library.c_str(), FALSE));
-    std::string standIn = ReadFileBytes(library);
-    HANDLE lock = LockAgainstWriting(library);
-    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+// The paths of the modules a process has loaded, upper case.
+std::vector<std::string> LoadedModules(DWORD processId) {
+    std::vector<std::string> paths;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId);
+    if (snapshot == INVALID_HANDLE_VALUE) return paths;
+    MODULEENTRY32 entry = {};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Module32First(snapshot, &entry); more; more = Module32Next(snapshot, &entry))
+        paths.push_back(CharUpperString(entry.szExePath));
+    CloseHandle(snapshot);
+    return paths;
+}
+
+bool HasLoaded(DWORD processId, const std::string& path) {
+    for (const std::string& loaded : LoadedModules(processId))
+        if (loaded == CharUpperString(path)) return true;
+    return false;
+}
+
+// Our skin with another background, its check sum made good again: a skin
+// file the engine would take, and whose colour would show.
+std::string SkinOfAnotherColour() {
+    std::string bytes = ReadFileBytes(SKIN_FILE_PATH);
+    if (bytes.size() != 76) return bytes;
+    const COLORREF green = RGB(0, 128, 0);
+    memcpy(&bytes[16], &green, 4);
+    uint32_t sum = 0x811C9DC5u;
+    for (int i = 0; i < 72; ++i) sum = (sum ^ (unsigned char)bytes[i]) * 0x01000193u;
+    memcpy(&bytes[72], &sum, 4);
+    return bytes;
+}
+
+// The program's own library seen running in its process: without this, a
+// module list that comes back empty would pass every test of absence below.
+TEST(ShellFiles, OwnLibraryIsLoadedFromBesideTheProgram) {
+    ProgramCopy copy = CopyProgram("own-library");
     Start(copy);
-    HWND box = FindMessageBox(copy.proc.processId, 40000);
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(MessageBoxTitle(box), "错误");
-    EXPECT_EQ(MessageBoxText(box),
-              "运行时出错!\r\n\r\n错误信息：无法找到指定DLL库文件“jedata.dll”中的输出命令“SkinH_AttachEx”\r\n");
-    Answer(box);
-    EXPECT_EQ(WaitForExit(copy.proc, 15000), 0xFFFFFFFFu);
-    KillProgram(copy.proc);
-    CloseHandle(lock);
-    EXPECT_EQ(ReadFileBytes(library), standIn) << "the locked file stays as it was";
+    ASSERT_NE(ThroughNotices(copy.proc.processId), nullptr);
+    EXPECT_TRUE(HasLoaded(copy.proc.processId, copy.dir + "\\jedata.dll"));
+    EXPECT_EQ(ReadFileBytes(copy.dir + "\\aobing.log").find("skin-file"), std::string::npos);
+    EXPECT_EQ(CloseMainWindow(copy), 0u);
+}
+
+// A file under one of the two names that is not the program's own and
+// cannot be replaced (held open by another process, which is how a file is
+// kept from the program here, where Wine ignores a read-only mode): it is
+// never loaded or handed to the engine. No box: the program comes up
+// unskinned, says why in its log, and ends normally.
+TEST(ShellFiles, ForeignSkinFilesAreNeverUsed) {
+    const std::string ours = ReadFileBytes(JEDATA_DLL_PATH);
+    const struct {
+        const char* name;
+        const char* file;
+        std::string bytes;
+    } cases[] = {
+        {"a library of another maker, without the engine's functions", "jedata.dll",
+         ReadFileBytes(StandIn("broken"))},
+        {"a library of another maker that would attach", "jedata.dll", ReadFileBytes(StandIn("plain"))},
+        {"our library cut short, as a full disk leaves it", "jedata.dll", ours.substr(0, ours.size() / 2)},
+        {"a skin of another colour", "1.she", SkinOfAnotherColour()},
+    };
+    int serial = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.bytes.size(), 2u);
+        ProgramCopy copy = CopyProgram("foreign-file-" + std::to_string(serial++));
+        const std::string path = copy.dir + "\\" + c.file;
+        ASSERT_TRUE(WriteBytesToFile(path, {c.bytes}));
+        HANDLE lock = LockAgainstWriting(path);
+        ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+        Start(copy);
+        HWND main = ThroughNotices(copy.proc.processId);
+        ASSERT_NE(main, nullptr) << "the program comes up all the same";
+        Picture look = CaptureClient(main);
+        EXPECT_EQ(look.At(3, 3), GetSysColor(COLOR_BTNFACE)) << "unskinned";
+        EXPECT_FALSE(HasLoaded(copy.proc.processId, copy.dir + "\\jedata.dll"));
+        EXPECT_NE(ReadFileBytes(copy.dir + "\\aobing.log").find(std::string(" error what=skin-file file=") + c.file),
+                  std::string::npos);
+        EXPECT_TRUE(NoBoxFor(copy.proc.processId, 500));
+        EXPECT_EQ(CloseMainWindow(copy), 0u);
+        CloseHandle(lock);
+        EXPECT_EQ(ReadFileBytes(path), c.bytes) << "left as it was";
+    }
 }
 
 // With a library that draws nothing (kept in place by a lock) the main

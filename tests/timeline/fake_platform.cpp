@@ -325,6 +325,8 @@ int64_t UnitMilliseconds(int32_t count, WaitUnit unit) {
 
 }  // namespace
 
+void ResetRights();  // with the client that runs with more rights, at the end
+
 bool operator==(const Entry& a, const Entry& b) { return a.time == b.time && a.what == b.what; }
 
 std::string Format(const Entry& e) {
@@ -377,6 +379,7 @@ void Reset() {
     StageCount = 0;
     EnterStage(Stage::Lobby);
     Values[HeroLifeValue] = TheScript.aliveLife;
+    ResetRights();
 }
 
 int64_t Now() { return Clock; }
@@ -761,12 +764,12 @@ uint32_t FailureOf(const std::string& kind) { return kind == FailKind ? FailCode
 const std::vector<std::string>& FileChanges() { return Changes; }
 }  // namespace sim
 
-FileRead ReadBytesFromFile(const std::string& fileName, std::string& bytes) {
+FileRead ReadBytesFromFile(const std::string& fileName, std::string& bytes, size_t atMost) {
     bytes.clear();
     if (UnreadableFiles[fileName]) return FileRead::Unreadable;
     auto it = FolderFiles.find(fileName);
     if (it == FolderFiles.end()) return FileRead::Missing;
-    bytes = it->second;
+    bytes = it->second.substr(0, atMost);
     return FileRead::Done;
 }
 
@@ -796,3 +799,38 @@ bool RemoveFile(const std::string& fileName) {
     if (NextChange("remove " + fileName) != Change::Go) return false;
     return FolderFiles.erase(fileName) > 0;
 }
+
+// --- a client that runs with more rights than the program -----------------
+
+namespace sim {
+namespace {
+bool AccessDenied = false;
+uint32_t PostRefusalCode = 0;
+}  // namespace
+
+void ResetRights() {
+    AccessDenied = false;
+    PostRefusalCode = 0;
+}
+
+void DenyAccess(bool denied) {
+    AccessDenied = denied;
+    SetPlacesReadable(!denied);
+}
+
+void RefusePosts(uint32_t code) { PostRefusalCode = code; }
+}  // namespace sim
+
+// gameio/memory.h: the codes Windows gives. A process id that names no
+// process cannot be opened (ERROR_INVALID_PARAMETER); a place outside the
+// client's memory cannot be read (ERROR_PARTIAL_COPY).
+bool GameAddressReadable(uint32_t processId, uint32_t address, uint32_t& error) {
+    error = 0;
+    if (!IsClientProcess(processId)) error = 87;
+    else if (sim::AccessDenied) error = AccessDeniedError;
+    else if (!GameAddressReadable(processId, address)) error = 299;
+    return error == 0;
+}
+
+// gameio/posting.h
+uint32_t PostRefusal() { return sim::PostRefusalCode; }

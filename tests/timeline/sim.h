@@ -149,4 +149,12 @@ void FailFileChangesWith(uint32_t code, const std::string& kind);
 // "remove NAME".
 const std::vector<std::string>& FileChanges();
 
+// --- a client that runs with more rights than the program ---
+// Opening the client's process is refused with access denied (its places
+// cannot be read either), as for a game started as administrator.
+void DenyAccess(bool denied);
+// Every message posted from now on is refused with this Win32 error code;
+// 0 lets them through again. What the trace shows stays as it was.
+void RefusePosts(uint32_t code);
+
 }  // namespace sim

@@ -268,3 +268,124 @@ TEST_F(Timeline, MismatchFoundByThePollStopsThePollFirst) {
     EXPECT_TRUE(SameTrace(expected, shell));
     EXPECT_EQ(GameMismatch, 1);
 }
+
+// A client that cannot be read, found at set-up or by the poll: for another
+// build, the version box; for a game run as administrator (its process
+// refuses to be opened), a box that says what to do instead. Each is shown
+// once per client, also when the same client re-creates its window and is
+// found again; the log says why with the Win32 error code; and nothing is
+// sent to it, until a client that can be read is played without a word.
+TEST_F(Timeline, ClientThatCannotBeReadIsNamedOnceAndLeftAlone) {
+    const int32_t SameClientNewWindow = 0x30DE0;
+    const struct Case {
+        const char* name;
+        void (*cannotBeRead)();
+        void (*canBeRead)();
+        const char* box;
+        const char* check;  // the log line of each check of that client
+    } cases[] = {
+        {"another build", [] { sim::SetPlacesReadable(false); }, [] { sim::SetPlacesReadable(true); },
+         MismatchBox, "game-mismatch pid=5151 code=299"},
+        {"run as administrator", [] { sim::DenyAccess(true); }, [] { sim::DenyAccess(false); },
+         "box 提示 游戏以管理员身份运行，脚本无法读取游戏数据。请以管理员身份运行脚本！",
+         "game-denied pid=5151 code=5"},
+    };
+    for (const Case& c : cases) {
+        for (bool byPoll : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (byPoll ? ", found by the poll" : ", found at set-up"));
+            sim::Reset();
+            sim::EndClientAt(0);
+            GameProcessId = 0;
+            GameWindowHandle = 0;
+            ResetGameClientHistory(false);
+            c.cannotBeRead();
+            const int64_t started = byPoll ? 2500 : 0;
+            sim::StartClientAt(started, NewProcess, NewWindow);
+            sim::UserActionAt(0, "set-up", [] { FirstLookForGameClient(); });
+            sim::SetChecked(自动领取专属, true);
+            sim::CheckStartAt(1000);
+            sim::ClickPickButtonAt(40000);
+            sim::ShowClientWindowAt(100000, SameClientNewWindow);
+            sim::EndClientAt(200000);
+            sim::UserActionAt(205000, "a client that can be read", c.canBeRead);
+            sim::StartClientAt(205000, sim::GameProcess, sim::GameWindow);
+            sim::RunUntil(260000);
+
+            std::vector<std::string> boxes;
+            for (const sim::Entry& e : sim::TraceOf("box")) boxes.push_back(e.what);
+            std::vector<std::string> expectedBoxes = {c.box};
+            if (byPoll) expectedBoxes.insert(expectedBoxes.begin(), "box 提示 游戏未运行，请运行游戏！脚本会自动初始化！");
+            EXPECT_EQ(boxes, expectedBoxes);
+            EXPECT_TRUE(SameTrace({}, InputBetween(0, 205000)));
+            std::vector<std::string> checks;
+            for (const sim::Entry& e : sim::LogLines())
+                if (e.what.compare(0, 5, "game-") == 0) checks.push_back(e.what);
+            const std::vector<std::string> expectedChecks = {
+                "game-found pid=5151 window=00020CD0",
+                c.check,
+                "game-lost pid=5151",
+                "game-found pid=5151 window=00030DE0",
+                c.check,
+                "game-lost pid=5151",
+                "game-found pid=4242 window=00010AB0",
+            };
+            EXPECT_EQ(checks, expectedChecks);
+            EXPECT_EQ(GameMismatch, 0);
+            EXPECT_EQ(GameProcessId, sim::GameProcess);
+            EXPECT_FALSE(sim::TraceOf("L dbl 543,51").empty()) << "the client that can be read is played";
+            EXPECT_TRUE(SameTrace({}, InputElsewhere()));
+        }
+    }
+}
+
+// A client whose window refuses posted messages for lack of rights is named
+// in the log once, with the code, however many messages it refuses; the
+// next client is named again. Other refusals are no news: a window that has
+// just gone refuses them too, and the loss is logged on its own.
+TEST_F(Timeline, PostsRefusedForLackOfRightsAreLoggedOncePerClient) {
+    const struct {
+        uint32_t code;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {5, {"error what=input-refused pid=4242 code=5", "error what=input-refused pid=5151 code=5"}},
+        {1400, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("refused with " + std::to_string(c.code));
+        sim::Reset();
+        sim::RefusePosts(c.code);
+        sim::CheckStartAt(0);
+        sim::EndClientAt(100000);
+        sim::StartClientAt(101000, NewProcess, NewWindow);
+        sim::RunUntil(200000);
+        ASSERT_GT(sim::TraceOf("L dbl").size(), 4u) << "both clients were posted to";
+        std::vector<std::string> refusals;
+        for (const sim::Entry& e : sim::LogLines())
+            if (e.what.compare(0, 25, "error what=input-refused ") == 0) refusals.push_back(e.what);
+        EXPECT_EQ(refusals, c.lines);
+        // What did not go through is not logged as done.
+        for (const std::string& event : sim::LogEvents())
+            for (const char* done : {"lobby", "pick", "ultimate", "move", "revive"}) EXPECT_NE(event, done);
+    }
+}
+
+// The client ends during the 8 s wait of the ultimate routine, before D: the
+// D cooldown is not started, so the next client's first ultimate has D.
+TEST_F(Timeline, ClientGoneDuringTheUltimateWaitLeavesDForTheNextClient) {
+    sim::CheckStartAt(0);
+    sim::EndClientAt(24000);  // the entry's routine waits from 20.35 s to 28.35 s
+    sim::StartClientAt(30000, NewProcess, NewWindow);
+    sim::RunUntil(100000);
+    std::vector<std::string> ultimates;
+    for (const sim::Entry& e : sim::LogLines())
+        if (e.what.compare(0, 9, "ultimate ") == 0) ultimates.push_back(e.what);
+    ASSERT_FALSE(ultimates.empty()) << "the new client was never played into a match";
+    EXPECT_EQ(ultimates.front(), "ultimate d=1");
+    // Pressed, and its cooldown started, only once the new client played.
+    const Trace d = sim::TraceOf("key D");
+    const Trace cooldown = sim::TraceOf("period dCooldown");
+    ASSERT_EQ(d.size(), 1u);
+    ASSERT_EQ(cooldown.size(), 1u);
+    EXPECT_GT(d[0].time, 30000);
+    EXPECT_EQ(cooldown[0].time, d[0].time);
+}

@@ -103,3 +103,14 @@ TEST_F(Timeline, LogOfALostAndFoundClient) {
         if (e.time <= 61000) upToStop.push_back(e);
     EXPECT_TRUE(SameTrace(expected, upToStop)) << Dump();
 }
+
+// Players leave it running for hours: the hours are counted, the minutes
+// stay below 60.
+TEST_F(Timeline, SummaryOfARunLongerThanAnHour) {
+    sim::CheckStartAt(0);
+    sim::UncheckStartAt(75 * 60000);
+    sim::RunUntil(75 * 60000 + 1000);
+    const std::string last = sim::LogLines().back().what;
+    EXPECT_EQ(last.compare(0, 8, "summary "), 0) << last;
+    EXPECT_EQ(last.substr(last.size() - 16), "running=01:15:00") << last;
+}

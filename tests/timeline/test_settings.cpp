@@ -223,6 +223,10 @@ TEST_F(SettingsSave, FileThatIsNotTheProgramsToRewriteIsLeftAlone) {
         {"an entry before any section", "Hero=1\r\n[settings]\r\n", false,
          {"error what=settings-save reason=addresses-rejected"}},
         {"there but unreadable", "", true, {"error what=settings-save reason=unreadable"}},
+        {"larger than 64 KiB", "[settings]\r\nHero=1\r\n" + std::string(70000, ';') + "\r\n", false,
+         {"error what=settings-save reason=addresses-rejected"}},
+        {"saved as UTF-16", std::string("\xFF\xFE[\0s\0]\0", 8), false,
+         {"error what=settings-save reason=addresses-rejected"}},
         {"already holding these values", RewriteSettings(AddressLines, AllChanged), false, {}},
     };
     for (const Case& c : cases) {
@@ -288,4 +292,15 @@ TEST_F(SettingsSave, EachUnusedLineIsLoggedOnceAtLoad) {
                        "error what=settings-value key=LobbyWait reason=not-a-number abc",
                        "error what=settings-key Colour",
                    }));
+}
+
+// A file over the size limit is refused whole, its settings too: only its
+// start is read, and a cut-off last line must not pass for a value.
+TEST_F(SettingsSave, OversizedFileGivesTheDefaults) {
+    Folder()["aobing.ini"] = "[settings]\r\nHero=2\r\nRevive=0\r\n" + std::string(70000, ';') + "\r\n";
+    SettingsRead read = LoadSettings();
+    EXPECT_EQ(Text(read.values), Text(DefaultSettings()));
+    std::vector<std::string> log;
+    for (const sim::Entry& e : sim::LogLines()) log.push_back(e.what);
+    EXPECT_EQ(log, std::vector<std::string>{"error what=settings-load reason=too-large"});
 }

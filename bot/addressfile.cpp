@@ -2,28 +2,12 @@
 // that the automation's tests can check every rule without a file system.
 #include "bot/addressfile.h"
 
+#include "bot/initext.h"
+
 const char* const AddressFileName = "aobing.ini";
 
 namespace {
 const char* const AddressSection = "addresses";
-
-bool IsSpace(char c) { return c == ' ' || c == '\t'; }
-
-std::string Trimmed(const std::string& text) {
-    size_t first = 0, end = text.size();
-    while (first < end && IsSpace(text[first])) ++first;
-    while (end > first && IsSpace(text[end - 1])) --end;
-    return text.substr(first, end - first);
-}
-
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameIgnoringCase(const std::string& a, const char* b) {
-    size_t i = 0;
-    for (; i < a.size() && b[i]; ++i)
-        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-    return i == a.size() && !b[i];
-}
 
 bool IsHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
@@ -34,17 +18,6 @@ bool IsAddressText(const std::string& value) {
     for (char c : value)
         if (!IsHexDigit(c)) return false;
     return true;
-}
-
-// The last character, walking GBK from the start: a ']' may be the second
-// byte of a double-byte character and then does not close a section.
-bool EndsWithBracket(const std::string& text) {
-    size_t last = std::string::npos;
-    for (size_t i = 0; i < text.size(); ++i) {
-        last = i;
-        if (static_cast<unsigned char>(text[i]) >= 0x80 && i + 1 < text.size()) ++i;
-    }
-    return last != std::string::npos && text[last] == ']';
 }
 
 int32_t PlaceNamed(const std::string& key) {

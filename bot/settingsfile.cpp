@@ -2,6 +2,8 @@
 // with the same line rules as the addresses (bot/addressfile.h).
 #include "bot/settingsfile.h"
 
+#include "bot/initext.h"
+
 namespace {
 const char* const SettingsSection = "settings";
 const char* const ByteOrderMark = "\xEF\xBB\xBF";
@@ -23,35 +25,6 @@ const Rule Rules[SettingCount] = {
     {"UltimateWithD", 0, 1, 1},
     {"UltimateMidLane", 0, 1, 1},
 };
-
-bool IsSpace(char c) { return c == ' ' || c == '\t'; }
-
-std::string Trimmed(const std::string& text) {
-    size_t first = 0, end = text.size();
-    while (first < end && IsSpace(text[first])) ++first;
-    while (end > first && IsSpace(text[end - 1])) --end;
-    return text.substr(first, end - first);
-}
-
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameIgnoringCase(const std::string& a, const char* b) {
-    size_t i = 0;
-    for (; i < a.size() && b[i]; ++i)
-        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-    return i == a.size() && !b[i];
-}
-
-// A ']' may be the second byte of a double-byte GBK character and then does
-// not close a section.
-bool EndsWithBracket(const std::string& text) {
-    size_t last = std::string::npos;
-    for (size_t i = 0; i < text.size(); ++i) {
-        last = i;
-        if (static_cast<unsigned char>(text[i]) >= 0x80 && i + 1 < text.size()) ++i;
-    }
-    return last != std::string::npos && text[last] == ']';
-}
 
 int32_t SettingNamed(const std::string& key) {
     for (int32_t i = 0; i < SettingCount; ++i)

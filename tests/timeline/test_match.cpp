@@ -6,14 +6,6 @@
 
 #include "gameio/services.h"
 
-namespace {
-// In a match from the start, so that the first 30-second tick moves.
-void InMatchAlready() {
-    sim::SetValue(sim::LobbyFlag, 0);
-    sim::SetValue(sim::InMatchFlag, 1);
-}
-}  // namespace
-
 TEST_F(Timeline, MovementInBothModesAndBothDraws) {
     struct Case {
         const char* name;

@@ -46,12 +46,6 @@ size_t LogCountOf(const std::string& prefix) {
         if (e.what.compare(0, prefix.size(), prefix) == 0) ++n;
     return n;
 }
-
-void InMatchAlready() {
-    sim::SetValue(sim::LobbyFlag, 0);
-    sim::SetValue(sim::InMatchFlag, 1);
-    sim::SetValue(sim::PickedHeroId, 28);
-}
 }  // namespace
 
 // Every place a chain or a routine can wait, with the stop coming by the box
@@ -183,6 +177,7 @@ TEST_F(Timeline, ShortUltimatePeriodsCastREveryRoutine) {
         SCOPED_TRACE(box);
         sim::Reset();
         InMatchAlready();
+        sim::SetValue(sim::PickedHeroId, 28);
         sim::Script().matchLength = 3600000;
         sim::SetText(编辑框3, box);
         // Enter the match through the check so that 自动扔R is armed.
@@ -270,8 +265,7 @@ TEST_F(Timeline, ForceMovePressesOnlyOnTheGame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sim::Reset();
-        sim::SetValue(sim::LobbyFlag, 0);
-        sim::SetValue(sim::InMatchFlag, 1);
+        InMatchAlready();
         sim::SetChecked(强力移动, true);
         c.setUp();
         sim::CheckStartAt(0);

@@ -52,3 +52,9 @@ inline size_t Count(const std::string& what) {
         if (e.what == what) ++n;
     return n;
 }
+
+// In a match from the start, so that the first 30-second tick moves.
+inline void InMatchAlready() {
+    sim::SetValue(sim::LobbyFlag, 0);
+    sim::SetValue(sim::InMatchFlag, 1);
+}

@@ -1,6 +1,7 @@
 // What the automation does while a match runs. The routines are entered from
 // timer ticks and wait with the window's messages flowing, so other ticks can
-// run inside them; RoutineBusy is the one guard between them.
+// run inside them. RoutineBusy keeps one ultimate routine out of another and
+// the movement out of a routine; bot/steps.h ends them all at a stop.
 #include "bot/match.h"
 
 #include "bot/gamestate.h"

@@ -19,13 +19,11 @@ StepTicket BeginStep() {
     return {GameClientSerial(), Stops};
 }
 
-// The steps wait with the window's messages flowing, so the window can be
-// closed under a suspended step; its controls then read as unchecked and
-// empty, and whatever the step did next would be guesswork.
-bool AutomationHalted() { return MainWindowClosing != 0; }
-
 bool StepCutShort(const StepTicket& step) {
-    if (AutomationHalted()) return true;
+    // The steps wait with the window's messages flowing, so the window can be
+    // closed under a suspended step; its controls then read as unchecked and
+    // empty, and whatever the step did next would be guesswork.
+    if (MainWindowClosing != 0) return true;
     if (step.run != Stops) return true;
     KeepGameClient();
     return GameClientSerial() != step.client;

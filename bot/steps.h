@@ -26,8 +26,6 @@ StepTicket BeginStep();
 // the client it began with is gone or another has been found meanwhile, or
 // the player stopped the automation since it began.
 bool StepCutShort(const StepTicket& step);
-// True once the program is closing.
-bool AutomationHalted();
 
 // The player stopped the automation: every step waiting now ends at its next
 // check, and none of them resumes into a later run.

@@ -27,6 +27,11 @@ std::vector<TraceRecord> Keys(const std::vector<TraceRecord>& records) {
         {WM_LBUTTONUP, 0, (y) * 65536u + (x), 0}, {WM_LBUTTONDBLCLK, 0, (y) * 65536u + (x), 0}
 #define KEY(vk) {WM_KEYDOWN, vk, 0, CheckWParam}, {WM_KEYUP, vk, 0, CheckWParam}
 
+// A lobby step's two double clicks, then the portrait of 奥特曼 and the pick
+// point.
+const ExpectedMessage LobbyAndPick[] = {
+    POSTED_DOUBLE_CLICK(543, 51), POSTED_DOUBLE_CLICK(931, 420), POSTED_DOUBLE_CLICK(817, 265), POSTED_DOUBLE_CLICK(745, 418), {0}};
+
 class EndToEnd : public ::testing::Test {
 protected:
     Playthrough run;
@@ -58,12 +63,8 @@ TEST_F(EndToEnd, WholeCycleFromLobbyThroughMatchToTheNextPick) {
     uint32_t matchOver = EventTick(trace, "match-over");
     uint32_t secondPick = EventTick(trace, "picked 28", 2);
 
-    // Lobby: the two lobby double clicks; hero selection: the portrait of
-    // 奥特曼 and the pick point.
-    static const ExpectedMessage lobbyAndPick[] = {
-        POSTED_DOUBLE_CLICK(543, 51), POSTED_DOUBLE_CLICK(931, 420), POSTED_DOUBLE_CLICK(817, 265), POSTED_DOUBLE_CLICK(745, 418), {0}};
     EXPECT_MESSAGES(RecordsBetween(trace, trace.records.empty() ? 0 : trace.records.front().tick, firstPick),
-                    lobbyAndPick);
+                    LobbyAndPick);
 
     // The match: the first ultimate (B, D while ready, R, F1), the walk of
     // the first 30-second tick (B, S) and the revive (F).
@@ -77,9 +78,7 @@ TEST_F(EndToEnd, WholeCycleFromLobbyThroughMatchToTheNextPick) {
     EXPECT_GE(static_cast<int32_t>(EventTick(trace, "cast R") - EventTick(trace, "cast B")), 7500);
 
     // The next cycle repeats the lobby and the pick.
-    static const ExpectedMessage nextLobby[] = {
-        POSTED_DOUBLE_CLICK(543, 51), POSTED_DOUBLE_CLICK(931, 420), POSTED_DOUBLE_CLICK(817, 265), POSTED_DOUBLE_CLICK(745, 418), {0}};
-    EXPECT_MESSAGES(RecordsBetween(trace, matchOver, secondPick), nextLobby);
+    EXPECT_MESSAGES(RecordsBetween(trace, matchOver, secondPick), LobbyAndPick);
 }
 
 // A lobby wait longer than the 30-second tick: the ticks that come during it
@@ -100,9 +99,7 @@ TEST_F(EndToEnd, LobbyWaitLongerThanTheTickStillPlays) {
     std::vector<TraceRecord> clicks;
     for (const auto& r : RecordsBetween(trace, run.startTick, firstPick))
         if (!IsKey(r)) clicks.push_back(r);
-    static const ExpectedMessage lobbyAndPick[] = {
-        POSTED_DOUBLE_CLICK(543, 51), POSTED_DOUBLE_CLICK(931, 420), POSTED_DOUBLE_CLICK(817, 265), POSTED_DOUBLE_CLICK(745, 418), {0}};
-    EXPECT_MESSAGES(clicks, lobbyAndPick);
+    EXPECT_MESSAGES(clicks, LobbyAndPick);
     // 2 s frozen, then the 45 s wait: the first click comes no sooner.
     ASSERT_FALSE(clicks.empty());
     EXPECT_GE(static_cast<int32_t>(clicks.front().tick - run.startTick), 45000);

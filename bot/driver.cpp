@@ -6,6 +6,7 @@
 #include "bot/input.h"
 #include "bot/lobby.h"
 #include "bot/match.h"
+#include "bot/responsive.h"
 #include "bot/steps.h"
 #include "bot/summary.h"
 #include "gameio/runlog.h"
@@ -34,7 +35,8 @@ void StartStop() {
 
 void ThirtySecondTick() {
     // A client that has gone is dropped here and looked for again.
-    const StepTicket step = BeginStep();
+    const StepTicket step = BeginStep("tick");
+    RecheckSilentGame();
     if (ReadPlace(GamePlace::LobbyFlag) == 1) {
         LobbyStep();
         if (StepCutShort(step)) return;
@@ -59,7 +61,7 @@ void PickButtonClicked() {
         LogEvent("skip", "what=pick reason=busy");
         return;
     }
-    BeginChain(BeginStep());
+    BeginChain(BeginStep("pick"));
     PickStep();
     EndChain();
 }

@@ -1,29 +1,37 @@
 #include "bot/input.h"
 
 #include "bot/client.h"
+#include "bot/responsive.h"
+#include "gameio/posting.h"
 #include "gameio/runlog.h"
 #include "gameio/services.h"
 
+namespace {
+// Every input of a step goes to the client found, while it is there, holds
+// the nine places and answers.
+bool InputGoesThrough() { return GameInputAllowed() && GameTakesInput(); }
+}  // namespace
+
 bool PressKey(int32_t virtualKey) {
-    if (!GameInputAllowed()) return false;
+    if (!InputGoesThrough()) return false;
     PostKey(GameWindowHandle, virtualKey);
     return PostWentThrough();
 }
 
 bool LeftClickAt(int32_t x, int32_t y) {
-    if (!GameInputAllowed()) return false;
+    if (!InputGoesThrough()) return false;
     PostMouse(GameWindowHandle, x, y);
     return PostWentThrough();
 }
 
 bool LeftDoubleClickAt(int32_t x, int32_t y) {
-    if (!GameInputAllowed()) return false;
+    if (!InputGoesThrough()) return false;
     PostMouse(GameWindowHandle, x, y, MouseButton::Left, MouseAction::DoubleClick);
     return PostWentThrough();
 }
 
 bool RightClickAt(int32_t x, int32_t y) {
-    if (!GameInputAllowed()) return false;
+    if (!InputGoesThrough()) return false;
     PostMouse(GameWindowHandle, x, y, MouseButton::Right);
     return PostWentThrough();
 }
@@ -37,11 +45,11 @@ bool Written(GamePlace place, int32_t result) {
 }  // namespace
 
 bool WriteToGame(GamePlace place, int32_t value) {
-    return GameInputAllowed() && Written(place, WritePlace(place, value));
+    return InputGoesThrough() && Written(place, WritePlace(place, value));
 }
 
 bool WriteTextToGame(GamePlace place, const std::string& text) {
-    return GameInputAllowed() && Written(place, WritePlaceText(place, text));
+    return InputGoesThrough() && Written(place, WritePlaceText(place, text));
 }
 
 bool GlideCursorTo(int32_t x, int32_t y) {
@@ -57,39 +65,55 @@ bool SetCursorAt(int32_t x, int32_t y) {
 }
 
 namespace {
-bool SkipMove(const char* reason) {
-    LogEvent("skip", std::string("what=move reason=") + reason);
+const uint32_t PlayerQuietMilliseconds = 3000;
+// The system stamps our own injected input a little after we do, when it
+// handles it; later than this counts as the player's.
+const int32_t OwnInputSlackMilliseconds = 100;
+
+bool PlayerActive() {
+    const uint32_t last = LastInputTick();
+    if (TickCount() - last >= PlayerQuietMilliseconds) return false;
+    return static_cast<int32_t>(last - LastInjectionTick()) > OwnInputSlackMilliseconds;
+}
+
+bool SkipRealInput(const char* what, const char* reason) {
+    LogEvent("skip", std::string("what=") + what + " reason=" + reason);
     return false;
 }
 
-// A minimized window stands at -32000,-32000: a glide there walks the cursor
-// off the screen and the press lands wherever it stops.
-bool GameFacesTheUser() {
-    if (!GameInputAllowed()) return false;
-    if (WindowMinimized(GameWindowHandle)) return SkipMove("minimized");
+// A minimized window's client area lies far off the screen on Windows: a
+// glide there walks the player's cursor into a corner, and a press lands
+// wherever it stops.
+bool RealInputAllowed(const char* what, bool reachesGame) {
+    if (WindowMinimized(GameWindowHandle)) return SkipRealInput(what, "minimized");
+    if (!reachesGame) return SkipRealInput(what, "covered");
+    if (PlayerActive()) return SkipRealInput(what, "player-active");
     return true;
 }
 }  // namespace
 
-bool GameShowsAt(int32_t x, int32_t y) {
-    if (!GameFacesTheUser()) return false;
-    return WindowShowsAt(GameWindowHandle, x, y) || SkipMove("covered");
+bool GameShowsAt(const char* what, int32_t x, int32_t y) {
+    if (!InputGoesThrough()) return false;
+    return RealInputAllowed(what, WindowShowsAt(GameWindowHandle, x, y));
 }
 
-bool GameUnderCursor() {
-    if (!GameFacesTheUser()) return false;
-    return WindowUnderCursor(GameWindowHandle) || SkipMove("covered");
+bool GameUnderCursor(const char* what) {
+    if (!InputGoesThrough()) return false;
+    return RealInputAllowed(what, WindowUnderCursor(GameWindowHandle));
 }
 
 bool InjectedDoubleClick(MouseButton button, const StepTicket& step) {
-    if (!GameUnderCursor()) return false;
+    if (!GameUnderCursor("move")) return false;
     // Each click leaves the button up, so stopping between them is safe; the
-    // hold inside a click lets nothing else run.
+    // hold inside a click lets nothing else run, and WalkPressing keeps the
+    // cursor where this walk put it through the gap.
+    WalkPressing = 1;
     ClickMouse(button, MouseAction::Click);
     TimedWait(static_cast<int32_t>(DoubleClickTime()), WaitUnit::Milliseconds);
-    if (StepCutShort(step) || !GameUnderCursor()) return false;
-    ClickMouse(button, MouseAction::Click);
-    return true;
+    const bool second = !StepCutShort(step) && GameUnderCursor("move");
+    if (second) ClickMouse(button, MouseAction::Click);
+    WalkPressing = 0;
+    return second;
 }
 
 int32_t NumberInBox(Control control) { return TextToInt(ReadText(control)); }

@@ -32,17 +32,22 @@ bool RightClickAt(int32_t x, int32_t y);
 bool WriteToGame(GamePlace place, int32_t value);
 bool WriteTextToGame(GamePlace place, const std::string& text);
 
-// The force mode's real input: the cursor glides and is set over the game
-// window, and the button is pressed wherever the cursor stands.
+// Real input: the cursor glided and set over the game window, and the
+// button pressed wherever the cursor stands. It reaches whatever window is
+// under the cursor and moves the player's own pointer, so each glide and
+// press is made only while the game window is not minimized, is the window
+// (or holds the child) under the point, and the player has not used the
+// keyboard or mouse in the last 3 s (our own injected input not counted).
+// Otherwise one "skip what=<what> reason=minimized|covered|player-active"
+// line says why, and false.
+bool GameShowsAt(const char* what, int32_t x, int32_t y);
+bool GameUnderCursor(const char* what);
 bool GlideCursorTo(int32_t x, int32_t y);
 bool SetCursorAt(int32_t x, int32_t y);
-// Real input reaches whatever window is in front, so it is made only while
-// the game shows at the client point (or under the cursor) and is not
-// minimized; otherwise one "skip what=move" line says why, and false.
-bool GameShowsAt(int32_t x, int32_t y);
-bool GameUnderCursor();
-// Two clicks with the system's double-click gap, each pressed only on the
-// game; the second one is not sent once the step is cut short.
+// A force walk's two presses with the system's double-click gap, as one
+// unit: WalkPressing holds every routine and walk off the cursor in the gap.
+// Each press is made only on the game (as above, what=move); the second not
+// once the step is cut short.
 bool InjectedDoubleClick(MouseButton button, const StepTicket& step);
 
 // Keeps the window responsive; timer ticks and clicks run nested inside.

@@ -28,7 +28,7 @@ int32_t UltimatePeriod(int32_t seconds) {
 
 // The lobby step proper, inside its chain.
 void LobbyChain() {
-    const StepTicket step = BeginStep();
+    const StepTicket step = BeginStep("lobby");
     if (IsChecked(自动领取专属)) ExclusiveTrialStep();
     WaitSeconds(NumberInBox(编辑框1));
     if (StepCutShort(step)) return;
@@ -53,7 +53,7 @@ void LobbyChain() {
 // ever reaching its click.
 void LobbyStep() {
     if (ChainWaiting()) return;
-    BeginChain(BeginStep());
+    BeginChain(BeginStep("lobby"));
     LobbyChain();
     EndChain();
 }
@@ -80,7 +80,7 @@ void ExclusiveTrialStep() {
 }
 
 void PickStep() {
-    const StepTicket step = BeginStep();
+    const StepTicket step = BeginStep("pick");
     // A 0 read after the pick then means that nothing was picked this time.
     WriteToGame(GamePlace::PickedHeroId, 0);
     if (ReadPlace(GamePlace::PickScreenFlag) != 1) {
@@ -106,6 +106,8 @@ void PickStep() {
         RandomPick();
         PlainPause(100);
     }
+    // A game that hung on the second attempt is not checked for its hero.
+    if (StepCutShort(step)) return;
     MatchEntryCheck();
 }
 
@@ -118,7 +120,7 @@ void RandomPick() {
 }
 
 void MatchEntryCheck() {
-    const StepTicket step = BeginStep();
+    const StepTicket step = BeginStep("pick");
     // A match still loading is left to the timer ticks.
     if (ReadPlace(GamePlace::InMatchFlag) != 1) return;
     int32_t loaded = ReadPlace(GamePlace::PickedHeroId);
@@ -126,7 +128,14 @@ void MatchEntryCheck() {
         LogEvent("match", HeroField(loaded));
         CountFor(Tally::Matches);
         UltimateRoutine();
-        if (StepCutShort(step)) return;
+        // A first ultimate that the game's silence cut short still leaves
+        // the match to 自动扔R.
+        if (RunCutShort(step)) return;
+        // 按钮1 picks while stopped, too; the stopped program stays stopped.
+        if (!IsChecked(启动1)) {
+            LogEvent("skip", "what=auto-r reason=stopped");
+            return;
+        }
         WritePeriod(自动扔R, UltimatePeriod(NumberInBox(编辑框3)));
         return;
     }

@@ -23,10 +23,15 @@ bool AbandonRoutine(const StepTicket& step) {
 }  // namespace
 
 void UltimateRoutine() {
+    // A walk's second press must land at the walk's point, not at ours.
+    if (WalkPressing == 1) {
+        LogEvent("skip", "what=ultimate reason=busy");
+        return;
+    }
     // A short 自动扔R period would otherwise start the routine inside its own
     // 8 s wait, press B each time and never reach R.
     if (RoutineBusy == 1) return;
-    const StepTicket step = BeginStep();
+    const StepTicket step = BeginStep("ultimate");
     if (ReadPlace(GamePlace::PickedHeroId) != HeroUltraman &&
         ReadPlace(GamePlace::PickedHeroId) != HeroIceGirl) {
         return;
@@ -38,15 +43,21 @@ void UltimateRoutine() {
     bool withD = false;
     if (DSkillReady == 1) {
         withD = PressKey(KeyD);
-        // Only the first write starts the timer; later ones keep its phase.
-        WritePeriod(D技能CD, DCooldownMilliseconds);
-        DSkillReady = 0;
+        // A D that did not reach the game (it did not answer, or is gone)
+        // leaves the skill ready for the next routine. Only the first write
+        // starts the timer; later ones keep its phase.
+        if (withD) {
+            WritePeriod(D技能CD, DCooldownMilliseconds);
+            DSkillReady = 0;
+        }
         PlainPause(300);
     }
     LeftDoubleClickAt(931, 550);
     PlainPause(50);
-    // R is cast at the cursor (smart casting), so the real cursor goes there.
-    GlideCursorTo(512, 349);
+    // R is cast at the cursor (smart casting), so the real cursor goes there,
+    // when that is the game's and the player's hand is off the mouse; R is
+    // posted either way.
+    if (GameShowsAt("glide", 512, 349)) GlideCursorTo(512, 349);
     PlainPause(50);
     bool cast = PressKey(KeyR);
     PlainPause(100);
@@ -65,7 +76,11 @@ void AutoUltimateTick() {
 }
 
 void MovementRoutine() {
-    const StepTicket step = BeginStep();
+    if (WalkPressing == 1) {
+        LogEvent("skip", "what=move reason=busy");
+        return;
+    }
+    const StepTicket step = BeginStep("move");
     bool force = IsChecked(强力移动);
     int32_t r = RandomInt(0, 1);
     PressKey(KeyB);
@@ -77,7 +92,7 @@ void MovementRoutine() {
     if (force) {
         // The real cursor and button act on whatever is in front: with the
         // game covered or minimized the order is not given at all.
-        if (GameShowsAt(850, 476)) {
+        if (GameShowsAt("move", 850, 476)) {
             // The glide leaves the cursor where the last single step landed;
             // setting it afterwards makes the point exact.
             GlideCursorTo(850, 476);
@@ -104,6 +119,7 @@ void MovementRoutine() {
 
 void ReviveCheck() {
     if (!IsChecked(重生技能)) return;
+    BeginStep("revive");
     if (ReadPlace(GamePlace::HeroLifeValue) == 0 && PressKey(KeyF)) {
         LogEvent("revive");
         CountFor(Tally::Revives);

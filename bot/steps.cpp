@@ -5,21 +5,27 @@
 int32_t RoutineBusy = 0;
 int32_t DSkillReady = 0;
 int32_t MainWindowClosing = 0;
+int32_t WalkPressing = 0;
 
 namespace {
 // Counts the stops; a step that began before the last one is over.
 int32_t Stops = 0;
+// Counts the moments the game did not answer an input.
+int32_t Silences = 0;
+// The step that input is sent for now.
+StepTicket Current = {0, 0, 0, "step"};
 
 bool ChainOpen = false;
-StepTicket ChainStep = {0, 0};
+StepTicket ChainStep = {0, 0, 0, "step"};
 }  // namespace
 
-StepTicket BeginStep() {
+StepTicket BeginStep(const char* name) {
     KeepGameClient();
-    return {GameClientSerial(), Stops};
+    Current = {GameClientSerial(), Stops, Silences, name};
+    return Current;
 }
 
-bool StepCutShort(const StepTicket& step) {
+bool RunCutShort(const StepTicket& step) {
     // The steps wait with the window's messages flowing, so the window can be
     // closed under a suspended step; its controls then read as unchecked and
     // empty, and whatever the step did next would be guesswork.
@@ -28,6 +34,21 @@ bool StepCutShort(const StepTicket& step) {
     KeepGameClient();
     return GameClientSerial() != step.client;
 }
+
+bool StepCutShort(const StepTicket& step) {
+    // Input that a hung game did not take is not sent later either: it would
+    // land on whatever screen the game shows when it recovers.
+    if (RunCutShort(step) || step.silences != Silences) return true;
+    Current = step;
+    return false;
+}
+
+const char* SilenceCurrentStep() {
+    ++Silences;
+    return Current.name;
+}
+
+bool CurrentStepSilenced() { return Current.silences != Silences; }
 
 void EndWaitingSteps() { ++Stops; }
 
@@ -39,3 +60,13 @@ void BeginChain(const StepTicket& step) {
 }
 
 void EndChain() { ChainOpen = false; }
+
+void ResetStepRules() {
+    Stops = 0;
+    Silences = 0;
+    Current = {0, 0, 0, "step"};
+    ChainOpen = false;
+    ChainStep = Current;
+    WalkPressing = 0;
+    MainWindowClosing = 0;
+}

@@ -15,17 +15,37 @@ extern int32_t DSkillReady;
 // a wait then sends nothing more and ends.
 extern int32_t MainWindowClosing;
 
-// What a step began with: the client it plays and the run it belongs to.
+// 1 from a force walk's first real press to its second: the second press
+// lands at the walk's own point, so no routine and no other walk may move
+// the cursor in the gap between them.
+extern int32_t WalkPressing;
+
+// What a step began with: the client it plays, the run it belongs to, and
+// the game's silences counted so far.
 struct StepTicket {
-    int32_t client;  // GameClientSerial() when the step began
-    int32_t run;     // the stops counted when the step began
+    int32_t client;    // GameClientSerial() when the step began
+    int32_t run;       // the stops counted when the step began
+    int32_t silences;  // the times the game was found not responding
+    const char* name;  // "lobby", "pick", "move", "ultimate", "revive"
 };
 
-StepTicket BeginStep();
+// The step named becomes the one that input is sent for.
+StepTicket BeginStep(const char* name = "step");
 // True once the step must end and send nothing more: the window is closing,
-// the client it began with is gone or another has been found meanwhile, or
-// the player stopped the automation since it began.
+// the client it began with is gone or another has been found meanwhile, the
+// player stopped the automation since it began, or the game stopped
+// responding to one of its inputs. While false, the step is again the one
+// that input is sent for (a step that began inside its wait has ended).
 bool StepCutShort(const StepTicket& step);
+// The same without the game's silence: for what must still happen after a
+// step that a hang cut short, within a run that goes on.
+bool RunCutShort(const StepTicket& step);
+
+// The game did not answer before an input of the current step: that step
+// sends nothing more. Gives the step's name for the log.
+const char* SilenceCurrentStep();
+// True while the current step has met the game's silence.
+bool CurrentStepSilenced();
 
 // The player stopped the automation: every step waiting now ends at its next
 // check, and none of them resumes into a later run.
@@ -38,3 +58,7 @@ void EndWaitingSteps();
 bool ChainWaiting();
 void BeginChain(const StepTicket& step);
 void EndChain();
+
+// For tests that play several runs in one process: no stop counted, no
+// chain open, no walk pressing, the window open.
+void ResetStepRules();

@@ -11,6 +11,10 @@ namespace {
 
 HWND AsHandle(int32_t window) { return (HWND)(intptr_t)window; }
 
+// Stamped after the input is in, so that the system's own stamp of it is
+// never later than this one by more than its handling takes.
+uint32_t OwnInputTick = 0;
+
 void PostNoting(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!PostMessageA(window, message, wParam, lParam)) NotePostRefusal(GetLastError());
 }
@@ -136,7 +140,9 @@ uint32_t SendMouseInput(uint32_t flags, int32_t dx, int32_t dy) {
     in.mi.dwFlags = flags;
     in.mi.time = TickCount();
     in.mi.dwExtraInfo = 0;
-    return SendInput(1, &in, sizeof(INPUT));
+    uint32_t sent = SendInput(1, &in, sizeof(INPUT));
+    OwnInputTick = TickCount();
+    return sent;
 }
 
 void StepCursorTo(int32_t window, int32_t x, int32_t y) {
@@ -171,6 +177,7 @@ void StepCursorTo(int32_t window, int32_t x, int32_t y) {
 void SetCursorToClient(int32_t window, int32_t x, int32_t y) {
     Point origin = TargetOrigin(window);
     SetCursorPos(origin.x + x, origin.y + y);
+    OwnInputTick = TickCount();
 }
 
 void ClickMouse(MouseButton button, MouseAction action, std::optional<int32_t> holdMilliseconds) {
@@ -237,3 +244,12 @@ bool WindowUnderCursor(int32_t window) {
     if (!handle || !IsWindow(handle) || !GetCursorPos(&cursor)) return false;
     return PointReaches(handle, cursor);
 }
+
+uint32_t LastInputTick() {
+    LASTINPUTINFO info = {};
+    info.cbSize = sizeof(info);
+    if (!GetLastInputInfo(&info)) return 0;
+    return info.dwTime;
+}
+
+uint32_t LastInjectionTick() { return OwnInputTick; }

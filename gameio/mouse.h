@@ -35,6 +35,11 @@ bool WindowMinimized(int32_t window);
 // input there reaches window and no other program.
 bool WindowShowsAt(int32_t window, int32_t x, int32_t y);
 bool WindowUnderCursor(int32_t window);
+// The player's hands on the PC: the tick count of the last key or mouse input
+// the system saw from anyone, and of the last real mouse input (a move, a
+// press, a cursor set) that this program made itself.
+uint32_t LastInputTick();
+uint32_t LastInjectionTick();
 // The system's double-click time in milliseconds, the gap ClickMouse leaves
 // between the two clicks of a double click.
 uint32_t DoubleClickTime();

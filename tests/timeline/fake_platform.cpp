@@ -7,6 +7,7 @@
 
 #include "bot/client.h"
 #include "bot/driver.h"
+#include "bot/responsive.h"
 #include "bot/steps.h"
 #include "bot/summary.h"
 #include "bot/match.h"
@@ -14,6 +15,7 @@
 #include "gameio/keyboard.h"
 #include "gameio/memory.h"
 #include "gameio/mouse.h"
+#include "gameio/posting.h"
 #include "gameio/runlog.h"
 #include "gameio/services.h"
 #include "gameio/waits.h"
@@ -58,7 +60,14 @@ int64_t ChangeTime = -1;  // while a scheduled change applies: its own due time
 int WaitDepth = 0;        // TimedWaits under way, one inside the other
 int Deepest = 0;
 bool Minimized = false;
-bool Covered = false;
+// Other programs' windows over the game, in client coordinates.
+std::vector<Cover> Covers;
+// The player's last key or mouse input and our own last injected input, in
+// virtual time; the system's last-input time is the later of the two.
+int64_t PlayerInput = -600000;
+int64_t OwnInjection = -600000;
+// Spans of virtual time in which the game's window answers no message.
+std::vector<std::pair<int64_t, int64_t>> Silences;
 
 // The client.
 enum class Stage { Lobby, Picking, Match };
@@ -80,6 +89,8 @@ uint32_t PlaceShift = 0;  // ShiftPlaces()
 std::map<int32_t, int32_t> OtherOwners;  // handles that now belong to another process
 
 void Record(const std::string& what) { Log.push_back({Clock, what}); }
+// Real input moves the system's last-input time as the player's does.
+void Injected() { OwnInjection = Clock; }
 
 const char* PlaceLabel(uint32_t address) {
     switch (address) {
@@ -356,8 +367,14 @@ void Reset() {
     CursorCX = CursorCY = 0;
     ChangeTime = -1;
     WaitDepth = Deepest = 0;
-    Minimized = Covered = false;
-    MainWindowClosing = 0;
+    Minimized = false;
+    Covers.clear();
+    PlayerInput = OwnInjection = -600000;
+    Silences.clear();
+    // The rules between steps start over too: a test run alone and in the
+    // whole binary takes the same path.
+    ResetStepRules();
+    ResetGameSilence();
     DSkillReady = 1;
     RoutineBusy = 0;
     GameProcessId = GameProcess;
@@ -453,6 +470,11 @@ void RunUntil(int64_t time) {
 
 ClientScript& Script() { return TheScript; }
 
+void ShowSelectionScreen() {
+    CatchUp();
+    EnterStage(Stage::Picking);
+}
+
 void SetValue(uint32_t address, int32_t value) {
     CatchUp();
     Values[address] = value;
@@ -514,10 +536,32 @@ int32_t ClientWindow() { CatchUp(); return ClientWindowId; }
 int32_t CursorX() { return CursorCX; }
 int DeepestWait() { return Deepest; }
 void SetGameMinimized(bool minimized) { Minimized = minimized; }
-void SetGameCovered(bool covered) { Covered = covered; }
-void CoverGameAt(int64_t time, bool covered) {
-    Schedule(GameChanges, time, "", [covered] { Covered = covered; });
+void MinimizeGameAt(int64_t time) {
+    Schedule(GameChanges, time, "", [] { Minimized = true; });
 }
+void SetGameCovered(bool covered) {
+    Covers.clear();
+    if (covered) Covers.push_back({-10000, -10000, 10000, 10000});
+}
+void CoverGameAt(int64_t time, bool covered) {
+    Schedule(GameChanges, time, "", [covered] { SetGameCovered(covered); });
+}
+void CoverGameRect(const Cover& cover) { Covers.push_back(cover); }
+void PlayerInputAt(int64_t time) {
+    Schedule(GameChanges, time, "", [time] { PlayerInput = std::max(PlayerInput, time); });
+}
+void PlayerMovesCursorAt(int64_t time, int32_t x, int32_t y) {
+    Schedule(GameChanges, time, "", [time, x, y] {
+        PlayerInput = std::max(PlayerInput, time);
+        CursorCX = x;
+        CursorCY = y;
+    });
+}
+void PlaceCursor(int32_t x, int32_t y) {
+    CursorCX = x;
+    CursorCY = y;
+}
+void HangGameBetween(int64_t from, int64_t to) { Silences.push_back({from, to}); }
 int32_t CursorY() { return CursorCY; }
 
 }  // namespace sim
@@ -618,14 +662,20 @@ void PostMouse(int32_t window, std::optional<int32_t> x, std::optional<int32_t> 
     if (action == MouseAction::Click) ClientSeesClick(*x, *y);
 }
 
+// The cursor is kept in the game's client coordinates; a glide towards
+// another window's point would end elsewhere.
 void StepCursorTo(int32_t window, int32_t x, int32_t y) {
     Record("glide " + PointText(x, y) + WindowSuffix(window));
+    Injected();
+    if (!IsClientWindow(window)) return;
     CursorCX = x;
     CursorCY = y;
 }
 
 void SetCursorToClient(int32_t window, int32_t x, int32_t y) {
     Record("cursor " + PointText(x, y) + WindowSuffix(window));
+    Injected();
+    if (!IsClientWindow(window)) return;
     CursorCX = x;
     CursorCY = y;
 }
@@ -637,14 +687,42 @@ bool WindowMinimized(int32_t window) {
     return IsClientWindow(window) && Minimized;
 }
 
-bool WindowShowsAt(int32_t window, int32_t, int32_t) {
+namespace {
+// The game's client area is 1024 x 640; other programs' windows lie over it
+// where a test put them.
+bool GameWindowAt(int32_t window, int32_t x, int32_t y) {
     CatchUp();
-    return IsClientWindow(window) && !Minimized && !Covered;
+    if (!IsClientWindow(window) || Minimized) return false;
+    if (x < 0 || y < 0 || x >= 1024 || y >= 640) return false;
+    for (const Cover& c : Covers)
+        if (x >= c.left && x < c.right && y >= c.top && y < c.bottom) return false;
+    return true;
+}
+}  // namespace
+
+bool WindowShowsAt(int32_t window, int32_t x, int32_t y) { return GameWindowAt(window, x, y); }
+
+bool WindowUnderCursor(int32_t window) { return GameWindowAt(window, CursorCX, CursorCY); }
+
+uint32_t LastInputTick() {
+    CatchUp();
+    return static_cast<uint32_t>(std::max(PlayerInput, OwnInjection));
 }
 
-bool WindowUnderCursor(int32_t window) {
+uint32_t LastInjectionTick() { return static_cast<uint32_t>(OwnInjection); }
+
+// A window that does not answer holds the asker for the whole time-out, as
+// the real question blocks the thread.
+bool WindowAnswers(int32_t window, uint32_t timeout) {
     CatchUp();
-    return IsClientWindow(window) && !Minimized && !Covered;
+    for (const auto& span : Silences) {
+        if (Clock >= span.first && Clock < span.second) {
+            Record("no answer");
+            Clock += timeout;
+            return false;
+        }
+    }
+    return IsClientWindow(window);
 }
 
 // As the real one: the hold blocks, the gap of a double click lets messages
@@ -654,6 +732,7 @@ void ClickMouse(MouseButton button, MouseAction action, std::optional<int32_t> h
     const char* b = button == MouseButton::Left ? "L" : button == MouseButton::Right ? "R" : "other";
     auto event = [&](const char* edge) {
         Record(std::string("inject ") + b + " " + edge + " at " + PointText(CursorCX, CursorCY));
+        Injected();
     };
     if (action == MouseAction::Click || action == MouseAction::DoubleClick) {
         event("down");

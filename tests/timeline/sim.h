@@ -92,6 +92,8 @@ struct ClientScript {
     int32_t aliveLife = 100;       // HeroLifeValue of a living hero (and after F)
 };
 ClientScript& Script();
+// The client shows its selection screen now, as after a lobby's confirm.
+void ShowSelectionScreen();
 // Direct access to a place, as if the client changed it now.
 void SetValue(uint32_t address, int32_t value);
 int32_t Value(uint32_t address);
@@ -125,12 +127,29 @@ std::vector<std::string> LogEvents();
 int32_t CursorX();
 // The most TimedWaits that were ever under way at once, one inside another.
 int DeepestWait();
-// The game window as real input would find it: minimized, or covered at the
-// click point and under the cursor by another program's window.
+int32_t CursorY();
+// The cursor put there without any input (where it stood before the run).
+void PlaceCursor(int32_t x, int32_t y);
+// The game window as real input would find it: its client area is 1024 x
+// 640; it may be minimized, or other programs' windows may lie over it.
 void SetGameMinimized(bool minimized);
+void MinimizeGameAt(int64_t time);
+// Covered whole (or uncovered whole) by another program's window.
 void SetGameCovered(bool covered);
 void CoverGameAt(int64_t time, bool covered);
-int32_t CursorY();
+// Another program's window over part of the game, in client coordinates:
+// left <= x < right, top <= y < bottom.
+struct Cover {
+    int32_t left, top, right, bottom;
+};
+void CoverGameRect(const Cover& cover);
+// The player presses a key, or moves the mouse (the cursor, in the game's
+// client coordinates, ends at x, y).
+void PlayerInputAt(int64_t time);
+void PlayerMovesCursorAt(int64_t time, int32_t x, int32_t y);
+// The game's window answers no message from..to (virtual ms): each question
+// then takes its whole time-out and is traced as "no answer".
+void HangGameBetween(int64_t from, int64_t to);
 
 // --- the program's folder (aobing.ini and the settings saved in it) -------
 // Not touched by Reset(): tests of files call ResetFiles() themselves.

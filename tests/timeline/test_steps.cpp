@@ -9,20 +9,6 @@
 #include "timeline.h"
 
 namespace {
-// What reaches the game: keys, clicks, writes, texts and the real cursor.
-bool IsInput(const std::string& what) {
-    for (const char* prefix : {"key ", "L ", "R ", "write ", "text ", "glide ", "cursor ", "inject "})
-        if (what.compare(0, std::string(prefix).size(), prefix) == 0) return true;
-    return false;
-}
-
-Trace InputsBetween(int64_t from, int64_t to) {
-    Trace out;
-    for (const sim::Entry& e : sim::TraceBetween(from, to))
-        if (IsInput(e.what)) out.push_back(e);
-    return out;
-}
-
 // The summary line that the stop wrote.
 std::string SummaryAtStop() {
     const auto& lines = sim::LogLines();
@@ -32,20 +18,6 @@ std::string SummaryAtStop() {
     return "no summary at the stop";
 }
 
-size_t LogCount(const std::string& line) {
-    size_t n = 0;
-    for (const sim::Entry& e : sim::LogLines())
-        if (e.what == line) ++n;
-    return n;
-}
-
-// Lines of the run log that start with prefix.
-size_t LogCountOf(const std::string& prefix) {
-    size_t n = 0;
-    for (const sim::Entry& e : sim::LogLines())
-        if (e.what.compare(0, prefix.size(), prefix) == 0) ++n;
-    return n;
-}
 }  // namespace
 
 // Every place a chain or a routine can wait, with the stop coming by the box
@@ -180,7 +152,9 @@ TEST_F(Timeline, ShortUltimatePeriodsCastREveryRoutine) {
         sim::SetValue(sim::PickedHeroId, 28);
         sim::Script().matchLength = 3600000;
         sim::SetText(编辑框3, box);
-        // Enter the match through the check so that 自动扔R is armed.
+        // Enter the match through the check, while running, so that 自动扔R
+        // is armed.
+        sim::SetChecked(启动1, true);
         sim::UserActionAt(0, "entry", [] { MatchEntryCheck(); });
         sim::RunUntil(40000);
         const size_t routines = sim::TraceOf("L dbl 931,550").size();

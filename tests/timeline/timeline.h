@@ -58,3 +58,34 @@ inline void InMatchAlready() {
     sim::SetValue(sim::LobbyFlag, 0);
     sim::SetValue(sim::InMatchFlag, 1);
 }
+
+// What reaches the game: keys, clicks, writes, texts and the real cursor.
+inline bool IsInput(const std::string& what) {
+    for (const char* prefix : {"key ", "L ", "R ", "write ", "text ", "glide ", "cursor ", "inject "})
+        if (what.compare(0, std::string(prefix).size(), prefix) == 0) return true;
+    return false;
+}
+
+// Input with from <= time < to.
+inline Trace InputsBetween(int64_t from, int64_t to) {
+    Trace out;
+    for (const sim::Entry& e : sim::TraceBetween(from, to))
+        if (IsInput(e.what)) out.push_back(e);
+    return out;
+}
+
+// Lines of the run log that read exactly line.
+inline size_t LogCount(const std::string& line) {
+    size_t n = 0;
+    for (const sim::Entry& e : sim::LogLines())
+        if (e.what == line) ++n;
+    return n;
+}
+
+// Lines of the run log that start with prefix.
+inline size_t LogCountOf(const std::string& prefix) {
+    size_t n = 0;
+    for (const sim::Entry& e : sim::LogLines())
+        if (e.what.compare(0, prefix.size(), prefix) == 0) ++n;
+    return n;
+}

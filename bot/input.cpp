@@ -68,12 +68,15 @@ namespace {
 const uint32_t PlayerQuietMilliseconds = 3000;
 // The system stamps our own injected input a little after we do, when it
 // handles it; later than this counts as the player's.
-const int32_t OwnInputSlackMilliseconds = 100;
+const uint32_t OwnInputSlackMilliseconds = 100;
 
+// Ages rather than stamps: an injection long ago (or never, stamp 0) is old,
+// however long the machine has been up.
 bool PlayerActive() {
-    const uint32_t last = LastInputTick();
-    if (TickCount() - last >= PlayerQuietMilliseconds) return false;
-    return static_cast<int32_t>(last - LastInjectionTick()) > OwnInputSlackMilliseconds;
+    const uint32_t now = TickCount();
+    const uint32_t sinceInput = now - LastInputTick();
+    if (sinceInput >= PlayerQuietMilliseconds) return false;
+    return now - LastInjectionTick() > sinceInput + OwnInputSlackMilliseconds;
 }
 
 bool SkipRealInput(const char* what, const char* reason) {

@@ -64,8 +64,11 @@ bool Minimized = false;
 std::vector<Cover> Covers;
 // The player's last key or mouse input and our own last injected input, in
 // virtual time; the system's last-input time is the later of the two.
-int64_t PlayerInput = -600000;
-int64_t OwnInjection = -600000;
+const int64_t Never = -600000;
+int64_t PlayerInput = Never;
+int64_t OwnInjection = Never;
+// What the system's tick count read when the virtual clock was at 0.
+uint32_t TickBase = 0;
 // Spans of virtual time in which the game's window answers no message.
 std::vector<std::pair<int64_t, int64_t>> Silences;
 
@@ -369,7 +372,8 @@ void Reset() {
     WaitDepth = Deepest = 0;
     Minimized = false;
     Covers.clear();
-    PlayerInput = OwnInjection = -600000;
+    PlayerInput = OwnInjection = Never;
+    TickBase = 0;
     Silences.clear();
     // The rules between steps start over too: a test run alone and in the
     // whole binary takes the same path.
@@ -547,6 +551,8 @@ void CoverGameAt(int64_t time, bool covered) {
     Schedule(GameChanges, time, "", [covered] { SetGameCovered(covered); });
 }
 void CoverGameRect(const Cover& cover) { Covers.push_back(cover); }
+void SetTickBase(uint32_t base) { TickBase = base; }
+
 void PlayerInputAt(int64_t time) {
     Schedule(GameChanges, time, "", [time] { PlayerInput = std::max(PlayerInput, time); });
 }
@@ -706,10 +712,11 @@ bool WindowUnderCursor(int32_t window) { return GameWindowAt(window, CursorCX, C
 
 uint32_t LastInputTick() {
     CatchUp();
-    return static_cast<uint32_t>(std::max(PlayerInput, OwnInjection));
+    return TickBase + static_cast<uint32_t>(std::max(PlayerInput, OwnInjection));
 }
 
-uint32_t LastInjectionTick() { return static_cast<uint32_t>(OwnInjection); }
+// As the program's own stamp: 0 until it first injects.
+uint32_t LastInjectionTick() { return OwnInjection == Never ? 0 : TickBase + static_cast<uint32_t>(OwnInjection); }
 
 // A window that does not answer holds the asker for the whole time-out, as
 // the real question blocks the thread.
@@ -763,7 +770,7 @@ void PlainPause(int32_t milliseconds) {
     if (milliseconds > 0) Clock += milliseconds;
 }
 
-uint32_t TickCount() { return static_cast<uint32_t>(Clock); }
+uint32_t TickCount() { return TickBase + static_cast<uint32_t>(Clock); }
 
 // --- gameio/runlog.h --------------------------------------------------------
 

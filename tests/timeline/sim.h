@@ -145,6 +145,8 @@ struct Cover {
 void CoverGameRect(const Cover& cover);
 // The player presses a key, or moves the mouse (the cursor, in the game's
 // client coordinates, ends at x, y).
+// The system's tick count at virtual time 0 (a machine up for weeks).
+void SetTickBase(uint32_t base);
 void PlayerInputAt(int64_t time);
 void PlayerMovesCursorAt(int64_t time, int32_t x, int32_t y);
 // The game's window answers no message from..to (virtual ms): each question

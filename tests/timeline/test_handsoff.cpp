@@ -46,6 +46,26 @@ TEST_F(Timeline, UltimateGlidesOnlyOverAGameThatShowsAndAnIdlePlayer) {
          "player-active"},
         {"the player's input 3 s before", [] { sim::PlayerInputAt(GlideAt - 3000); }, nullptr},
         {"the player's input long before", [] { sim::PlayerInputAt(1000); }, nullptr},
+        // Up for 25 and 40 days, nothing injected yet: the player's input is
+        // still the player's.
+        {"the player's input on a machine up for 25 days",
+         [] {
+             sim::SetTickBase(0x80000000u);
+             sim::PlayerInputAt(GlideAt - 1000);
+         },
+         "player-active"},
+        {"the player's input on a machine up for 40 days",
+         [] {
+             sim::SetTickBase(0xCE000000u);
+             sim::PlayerInputAt(GlideAt - 1000);
+         },
+         "player-active"},
+        {"on a machine up for 40 days, the player away",
+         [] {
+             sim::SetTickBase(0xCE000000u);
+             sim::PlayerInputAt(1000);
+         },
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,11 +281,11 @@ TEST_F(Timeline, HungGameGetsNoInputNowOrLater) {
         EXPECT_EQ(RoutineBusy, 0);
         if (c.resumesBy) {
             EXPECT_FALSE(InputsBetween(c.to, c.resumesBy).empty());
+            size_t after = 0;
+            for (const sim::Entry& e : InputsBetween(c.to, INT64_MAX))
+                if (e.what.compare(0, strlen(c.resumesWith), c.resumesWith) == 0) ++after;
+            EXPECT_GE(after, 1u);
         }
-        size_t after = 0;
-        for (const sim::Entry& e : InputsBetween(c.to, INT64_MAX))
-            if (e.what.compare(0, strlen(c.resumesWith), c.resumesWith) == 0) ++after;
-        EXPECT_GE(after, 1u);
     }
 }
 

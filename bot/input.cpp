@@ -67,8 +67,10 @@ bool SetCursorAt(int32_t x, int32_t y) {
 namespace {
 const uint32_t PlayerQuietMilliseconds = 3000;
 // The system stamps our own injected input a little after we do, when it
-// handles it; later than this counts as the player's.
-const uint32_t OwnInputSlackMilliseconds = 100;
+// handles it (under Wine, when the window's thread takes the display's event
+// in, which on a busy machine can take a while); later than this counts as
+// the player's.
+const uint32_t OwnInputSlackMilliseconds = 250;
 
 // Ages rather than stamps: an injection long ago (or never, stamp 0) is old,
 // however long the machine has been up.

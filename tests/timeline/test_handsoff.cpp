@@ -125,7 +125,7 @@ TEST_F(Timeline, ForceWalkLeavesThePlayersMouseAlone) {
         {"a key of the player's 1 s before the glide", [] { sim::PlayerInputAt(37000); }, &noGlide,
          "skip what=move reason=player-active"},
         {"the player's input 3.1 s before the glide", [] { sim::PlayerInputAt(34900); }, &walk, nullptr},
-        {"the player's mouse between the presses", [] { sim::PlayerMovesCursorAt(38300, 850, 476); },
+        {"the player's mouse between the presses", [] { sim::PlayerMovesCursorAt(38400, 850, 476); },
          &onePress, "skip what=move reason=player-active"},
         {"minimized between the presses", [] { sim::MinimizeGameAt(38300); }, &onePress,
          "skip what=move reason=minimized"},

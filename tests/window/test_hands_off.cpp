@@ -1,0 +1,201 @@
+// The hands-off rules against the real system under Wine: a pointer moved on
+// the display is the player's and keeps the cursor where it is, the
+// program's own injection is not; a window that stops taking its messages
+// reads as not responding within the question's time-out.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+
+#include "bot/client.h"
+#include "bot/input.h"
+#include "bot/responsive.h"
+#include "bot/steps.h"
+#include "gameio/mouse.h"
+#include "support/programs.h"
+#include "support/xdotool.h"
+
+namespace {
+
+const int kLeft = 300, kTop = 200, kWidth = 400, kHeight = 300;
+const UINT HangMessage = WM_APP + 1;
+
+// The stand-in game window lives on a thread of its own, as the game's lives
+// in its own process: a hang of its thread must not hold the test's.
+std::atomic<HWND> GameWindow{nullptr};
+std::atomic<DWORD> GameThreadId{0};
+HANDLE GameThread = nullptr;
+
+LRESULT CALLBACK GameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == HangMessage) {
+        Sleep(static_cast<DWORD>(wParam));
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+DWORD WINAPI GameThreadMain(void*) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = GameProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "HandsOffGame";
+    wc.hbrBackground = (HBRUSH)GetStockObject(BLACK_BRUSH);
+    RegisterClassA(&wc);
+    HWND window = CreateWindowExA(0, "HandsOffGame", "hands-off game", WS_POPUP | WS_VISIBLE, kLeft, kTop,
+                                  kWidth, kHeight, nullptr, nullptr, wc.hInstance, nullptr);
+    GameWindow = window;
+    MSG m;
+    while (GetMessageA(&m, nullptr, 0, 0) > 0) DispatchMessageA(&m);
+    if (window) DestroyWindow(window);
+    return 0;
+}
+
+class HandsOff : public testing::Test {
+protected:
+    static std::string scratch_;
+
+    static void SetUpTestSuite() {
+        scratch_ = MakeScratchDir("hands_off");
+        DWORD id = 0;
+        GameThread = CreateThread(nullptr, 0, GameThreadMain, nullptr, 0, &id);
+        GameThreadId = id;
+        for (int i = 0; i < 3000 && !GameWindow; ++i) Sleep(10);
+    }
+    static void TearDownTestSuite() {
+        if (GameThreadId) PostThreadMessageA(GameThreadId, WM_QUIT, 0, 0);
+        if (GameThread) {
+            WaitForSingleObject(GameThread, 10000);
+            CloseHandle(GameThread);
+        }
+        GameThread = nullptr;
+        GameWindow = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_NE(GameWindow.load(), nullptr);
+        ResetStepRules();
+        ResetGameSilence();
+        GameWindowHandle = static_cast<int32_t>(reinterpret_cast<intptr_t>(GameWindow.load()));
+        GameProcessId = static_cast<int32_t>(GetCurrentProcessId());
+        GameMismatch = 0;
+        SetForegroundWindow(GameWindow);
+    }
+    void TearDown() override {
+        GameProcessId = 0;
+        GameWindowHandle = 0;
+        ResetGameSilence();
+    }
+    // Waits until the system's last input is more than 3 s old. Wine may
+    // stamp the display's motion a little after it happened, so the wait
+    // follows the stamp rather than the move.
+    // The game's thread takes pending display events in (and Wine stamps
+    // them) when it next handles a message, so it is asked first each time.
+    static void OutwaitThePlayer() {
+        for (int i = 0; i < 100; ++i) {
+            DWORD_PTR result = 0;
+            SendMessageTimeoutA(GameWindow, WM_NULL, 0, 0, SMTO_BLOCK, 1000, &result);
+            Sleep(20);
+            if (GetTickCount() - LastInputTick() >= 3300) return;
+            Sleep(100);
+        }
+    }
+    static bool MovePointerOnTheDisplay(int x, int y) {
+        std::string printed;
+        bool ran = RunXdotool("mousemove " + std::to_string(x) + " " + std::to_string(y), scratch_, 15000,
+                              &printed);
+        if (!ran) ADD_FAILURE() << "xdotool: " << printed;
+        // Wine takes the display's motion in when it next reads its events.
+        MSG m;
+        for (int i = 0; i < 10; ++i) {
+            PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE);
+            Sleep(20);
+        }
+        return ran;
+    }
+};
+std::string HandsOff::scratch_;
+
+// What the rules saw, for a failure's message.
+std::string Seen() {
+    POINT p = {kLeft + 100, kTop + 100};
+    HWND under = WindowFromPoint(p);
+    char text[200];
+    snprintf(text, sizeof text, " (minimized %d, under the point %s, last input %lu ms ago, our own %lu ms ago)",
+             IsIconic(GameWindow) ? 1 : 0, under == GameWindow.load() ? "the game" : "another window",
+             static_cast<unsigned long>(GetTickCount() - LastInputTick()),
+             static_cast<unsigned long>(GetTickCount() - LastInjectionTick()));
+    return text;
+}
+
+// The point lies inside the game; the system's last-input time is the
+// truth about the player, and our own injections are told apart from it.
+TEST_F(HandsOff, PlayersPointerKeepsTheCursorOursDoesNot) {
+    OutwaitThePlayer();
+    EXPECT_TRUE(GameShowsAt("glide", 100, 100)) << "an idle player and a game in front" << Seen();
+
+    // Our own: the cursor set and a glide inside the game, then asked at once.
+    ASSERT_TRUE(SetCursorAt(50, 60));
+    EXPECT_TRUE(GameShowsAt("glide", 100, 100)) << "our own cursor placement is not the player's" << Seen();
+    ASSERT_TRUE(GlideCursorTo(120, 110));
+    EXPECT_TRUE(GameShowsAt("glide", 100, 100))
+        << "our own glide is not the player's" << Seen();
+    EXPECT_TRUE(GameUnderCursor("move")) << Seen();
+
+    // The player's: a real pointer move on the display over the game.
+    const uint32_t before = LastInputTick();
+    Sleep(50);
+    // Two points, so that the pointer moves wherever an earlier run left it.
+    ASSERT_TRUE(MovePointerOnTheDisplay(kLeft + 200, kTop + 150));
+    ASSERT_TRUE(MovePointerOnTheDisplay(kLeft + 230, kTop + 170));
+    EXPECT_NE(LastInputTick(), before) << "the display's pointer motion is input to the system";
+    // Wine stamps the motion when the window's thread takes it in.
+    bool held = false;
+    for (int i = 0; i < 20 && !held; ++i) {
+        held = !GameShowsAt("glide", 100, 100);
+        if (!held) Sleep(50);
+    }
+    EXPECT_TRUE(held) << "the player's pointer motion keeps the cursor";
+    EXPECT_FALSE(GameUnderCursor("move"));
+
+    // Quiet again for 3 s: the cursor is ours to move again.
+    OutwaitThePlayer();
+    EXPECT_TRUE(GameShowsAt("glide", 100, 100)) << Seen();
+}
+
+// The rest of the screen is not the game: a point outside the client area,
+// or the game minimized.
+TEST_F(HandsOff, PointsOffTheGameAndAMinimizedGameAreNotTheGames) {
+    EXPECT_FALSE(GameShowsAt("glide", kWidth + 20, 10)) << "right of the window";
+    EXPECT_FALSE(GameShowsAt("glide", 10, -30)) << "above the window";
+    ShowWindowAsync(GameWindow, SW_MINIMIZE);
+    for (int i = 0; i < 100 && !IsIconic(GameWindow); ++i) Sleep(20);
+    ASSERT_TRUE(IsIconic(GameWindow));
+    EXPECT_FALSE(GameShowsAt("glide", 100, 100));
+    ShowWindowAsync(GameWindow, SW_RESTORE);
+    for (int i = 0; i < 100 && IsIconic(GameWindow); ++i) Sleep(20);
+    ASSERT_FALSE(IsIconic(GameWindow));
+}
+
+// A game thread that sleeps takes no message: the question gives up within
+// its time-out, no input is posted, and the game answers again once awake.
+TEST_F(HandsOff, WindowThatStopsPumpingReadsAsNotResponding) {
+    BeginStep("lobby");
+    EXPECT_TRUE(GameTakesInput());
+    PostMessageA(GameWindow, HangMessage, 4000, 0);
+    Sleep(100);
+    const DWORD asked = GetTickCount();
+    EXPECT_FALSE(PressKey('B')) << "no key for a game that does not answer";
+    const DWORD held = GetTickCount() - asked;
+    EXPECT_GE(held, 400u) << "the question waits for its time-out";
+    EXPECT_LT(held, 2500u) << "and not the system's 5 s";
+    EXPECT_TRUE(GameNotResponding());
+    // The hang lasts 4 s from its start; well after it the game answers.
+    Sleep(4500);
+    BeginStep("lobby");
+    EXPECT_TRUE(GameTakesInput());
+    EXPECT_FALSE(GameNotResponding());
+}
+
+
+}  // namespace

@@ -302,6 +302,19 @@ const TraceRecord* FindRecord(const Trace& trace, uint32_t message, uint32_t wPa
     return nullptr;
 }
 
+// Waits until the trace holds this message at this point `occurrence` times.
+bool WaitForRecord(const std::string& path, uint32_t message, uint32_t lParam, int occurrence, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        int n = 0;
+        for (const auto& r : ReadTrace(path).records)
+            if (r.message == message && r.lParam == lParam) ++n;
+        if (n >= occurrence) return true;
+        if (GetTickCount() - start >= timeoutMs) return false;
+        Sleep(20);
+    }
+}
+
 // Position of the first event with this text, or -1.
 int EventIndex(const Trace& trace, const std::string& text) {
     for (size_t i = 0; i < trace.events.size(); ++i)
@@ -406,9 +419,12 @@ TEST(GameSim, HangAfterADoubleClick) {
     const uint32_t hangMs = 2500;
     GameSim sim = StartGameSim("--set=LobbyOption=1 --hang=dbl:931:420,2500");
     ASSERT_NE(sim.window, nullptr);
+    // A sent message is answered before any posted one is handled: ask only
+    // once the posted input is in the trace.
     PostDoubleClick(sim.window, 420, 931);  // another point (swapped): no hang
     PostMessageA(sim.window, WM_LBUTTONDOWN, 1, At(931, 420));  // a press there: no hang
-    EXPECT_TRUE(Answers(sim.window, 2000)) << "hung without the double click";
+    ASSERT_TRUE(WaitForRecord(sim.tracePath, WM_LBUTTONDOWN, At(931, 420), 1, 3000));
+    EXPECT_TRUE(Answers(sim.window, 1000)) << "hung without the double click";
     PostDoubleClick(sim.window, 931, 420);
     PostKeyPress(sim.window, 'B');
     ASSERT_TRUE(WaitForEvent(sim.tracePath, "hang begins", 3000));
@@ -416,7 +432,8 @@ TEST(GameSim, HangAfterADoubleClick) {
     ASSERT_TRUE(WaitForEvent(sim.tracePath, "hang ends", hangMs + 3000));
     EXPECT_TRUE(Answers(sim.window, 2000));
     PostDoubleClick(sim.window, 931, 420);
-    EXPECT_TRUE(Answers(sim.window, hangMs - 1000)) << "hung a second time";
+    ASSERT_TRUE(WaitForRecord(sim.tracePath, WM_LBUTTONDBLCLK, At(931, 420), 2, 3000));
+    EXPECT_TRUE(Answers(sim.window, 1000)) << "hung a second time";
 
     Trace trace = ReadTrace(sim.tracePath);
     EXPECT_EQ(CountEvents(trace, "hang begins"), 1);

@@ -286,3 +286,241 @@ TEST(GameSim, HiddenPlacesCannotBeReadOrWrittenFromAnotherProcess) {
     ASSERT_TRUE(WaitForEvent(sim.tracePath, "state match", 3000));
     StopGameSim(sim);
 }
+
+namespace {
+// Whether the window answers a sent message within timeoutMs, as a caller
+// that asks whether the game responds would see it.
+bool Answers(HWND window, UINT timeoutMs) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &result) != 0;
+}
+
+// The first record of this message (and wParam, and lParam) in the trace.
+const TraceRecord* FindRecord(const Trace& trace, uint32_t message, uint32_t wParam, uint32_t lParam) {
+    for (const auto& r : trace.records)
+        if (r.message == message && r.wParam == wParam && r.lParam == lParam) return &r;
+    return nullptr;
+}
+
+// Waits until the trace holds this message at this point `occurrence` times.
+bool WaitForRecord(const std::string& path, uint32_t message, uint32_t lParam, int occurrence, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        int n = 0;
+        for (const auto& r : ReadTrace(path).records)
+            if (r.message == message && r.lParam == lParam) ++n;
+        if (n >= occurrence) return true;
+        if (GetTickCount() - start >= timeoutMs) return false;
+        Sleep(20);
+    }
+}
+
+// Position of the first event with this text, or -1.
+int EventIndex(const Trace& trace, const std::string& text) {
+    for (size_t i = 0; i < trace.events.size(); ++i)
+        if (trace.events[i].text == text) return static_cast<int>(i);
+    return -1;
+}
+
+std::string StartedEvent(const GameSim& sim) { return "started " + std::to_string(sim.proc.processId); }
+}  // namespace
+
+TEST(GameSim, TraceReaderTakesEveryLineForm) {
+    std::string path = MakeScratchDir("gamesim-trace-reader") + "\\trace.txt";
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fputs("100 event started 7\n"
+          "120 main 0100 00000042 00000001 115\r\n"  // with its posted time
+          "130 child1 0201 00000001 00C80064 -\n"    // sent: no time of its own
+          "140 main 0101 00000042 C0000001\n"        // a line from before the field
+          "150 event cast B\n"
+          "160 main 0100 00000052 00000001 15",      // still being written
+          f);
+    fclose(f);
+    Trace trace = ReadTrace(path);
+    ASSERT_EQ(trace.records.size(), 3u);
+    const struct { uint32_t tick; const char* window; uint32_t message, wParam, lParam, posted; } want[] = {
+        {120, "main", 0x100, 0x42, 1, 115},
+        {130, "child1", 0x201, 1, 0x00C80064, 0},
+        {140, "main", 0x101, 0x42, 0xC0000001, 0},
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const TraceRecord& r = trace.records[i];
+        EXPECT_EQ(r.tick, want[i].tick);
+        EXPECT_EQ(r.window, want[i].window);
+        EXPECT_EQ(r.message, want[i].message);
+        EXPECT_EQ(r.wParam, want[i].wParam);
+        EXPECT_EQ(r.lParam, want[i].lParam);
+        EXPECT_EQ(r.posted, want[i].posted);
+    }
+    ASSERT_EQ(trace.events.size(), 2u);
+    EXPECT_EQ(trace.events[0].text, "started 7");
+    EXPECT_EQ(trace.events[1].tick, 150u);
+    EXPECT_EQ(trace.events[1].text, "cast B");
+}
+
+// Input that did not wait carries a posted time just before its handling.
+TEST(GameSim, PostedTimeOfInputThatDidNotWait) {
+    GameSim sim = StartGameSim("--state=match --match-ms=60000");
+    ASSERT_NE(sim.window, nullptr);
+    DWORD before = GetTickCount();
+    PostKeyPress(sim.window, 'B');
+    PostMessageA(sim.window, WM_RBUTTONDOWN, 2, At(850, 476));
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "move 850 476", 3000));
+    DWORD after = GetTickCount();
+    Trace trace = ReadTrace(sim.tracePath);
+    int seen = 0;
+    for (const auto& r : trace.records) {
+        if (!WithoutStrayMoves(r)) continue;
+        ++seen;
+        SCOPED_TRACE(MessageName(r.message));
+        EXPECT_GE(r.posted, before);
+        EXPECT_LE(r.posted, r.tick);
+        EXPECT_LE(r.tick, after);
+    }
+    EXPECT_EQ(seen, 3);
+    StopGameSim(sim);
+}
+
+// A client that stops pumping its messages at a time: a sent message gets
+// no answer until the hang ends; input posted meanwhile is handled after it.
+TEST(GameSim, HangAtATime) {
+    const uint32_t hangMs = 3000;
+    GameSim sim = StartGameSim("--state=match --match-ms=60000 --hang=1000,3000");
+    ASSERT_NE(sim.window, nullptr);
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "hang begins", 5000));
+    PostKeyPress(sim.window, 'B');
+    EXPECT_FALSE(Answers(sim.window, 500)) << "answered during the hang";
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "hang ends", hangMs + 3000));
+    EXPECT_TRUE(Answers(sim.window, 2000)) << "no answer after the hang";
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "cast B", 3000));
+
+    Trace trace = ReadTrace(sim.tracePath);
+    EXPECT_EQ(CountEvents(trace, "hang begins"), 1);
+    uint32_t started = EventTick(trace, StartedEvent(sim));
+    uint32_t begins = EventTick(trace, "hang begins"), ends = EventTick(trace, "hang ends");
+    EXPECT_LT(EventIndex(trace, "hang begins"), EventIndex(trace, "hang ends"));
+    EXPECT_GE(begins - started, 900u) << "the hang came before its time";
+    EXPECT_GE(ends - begins, hangMs - 100);
+    const TraceRecord* key = FindRecord(trace, WM_KEYDOWN, 'B', 1);
+    ASSERT_NE(key, nullptr);
+    EXPECT_GE(key->posted, begins);
+    EXPECT_LT(key->posted, ends);
+    EXPECT_GE(key->tick, ends) << "handled during the hang";
+    EXPECT_GT(EventIndex(trace, "cast B"), EventIndex(trace, "hang ends"));
+    StopGameSim(sim);
+}
+
+// A hang right after the lobby's start double click: that click is handled
+// first, input queued behind it waits for the whole hang, and the hang comes
+// only once.
+TEST(GameSim, HangAfterADoubleClick) {
+    const uint32_t hangMs = 2500;
+    GameSim sim = StartGameSim("--set=LobbyOption=1 --hang=dbl:931:420,2500");
+    ASSERT_NE(sim.window, nullptr);
+    // A sent message is answered before any posted one is handled: ask only
+    // once the posted input is in the trace.
+    PostDoubleClick(sim.window, 420, 931);  // another point (swapped): no hang
+    PostMessageA(sim.window, WM_LBUTTONDOWN, 1, At(931, 420));  // a press there: no hang
+    ASSERT_TRUE(WaitForRecord(sim.tracePath, WM_LBUTTONDOWN, At(931, 420), 1, 3000));
+    EXPECT_TRUE(Answers(sim.window, 1000)) << "hung without the double click";
+    PostDoubleClick(sim.window, 931, 420);
+    PostKeyPress(sim.window, 'B');
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "hang begins", 3000));
+    EXPECT_FALSE(Answers(sim.window, 500)) << "answered during the hang";
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "hang ends", hangMs + 3000));
+    EXPECT_TRUE(Answers(sim.window, 2000));
+    PostDoubleClick(sim.window, 931, 420);
+    ASSERT_TRUE(WaitForRecord(sim.tracePath, WM_LBUTTONDBLCLK, At(931, 420), 2, 3000));
+    EXPECT_TRUE(Answers(sim.window, 1000)) << "hung a second time";
+
+    Trace trace = ReadTrace(sim.tracePath);
+    EXPECT_EQ(CountEvents(trace, "hang begins"), 1);
+    EXPECT_LT(EventIndex(trace, "state pick"), EventIndex(trace, "hang begins"));
+    EXPECT_LT(EventIndex(trace, "hang begins"), EventIndex(trace, "hang ends"));
+    uint32_t begins = EventTick(trace, "hang begins"), ends = EventTick(trace, "hang ends");
+    EXPECT_GE(ends - begins, hangMs - 100);
+    const TraceRecord* click = FindRecord(trace, WM_LBUTTONDBLCLK, 0, At(931, 420));
+    ASSERT_NE(click, nullptr);
+    EXPECT_LE(click->tick, begins);
+    // Posted right behind the click, so at the latest as the hang began; it
+    // waited in the queue the whole hang, as its two ticks show.
+    const TraceRecord* key = FindRecord(trace, WM_KEYDOWN, 'B', 1);
+    ASSERT_NE(key, nullptr);
+    EXPECT_LE(key->posted, begins + 200);
+    EXPECT_GE(key->tick, ends);
+    EXPECT_GE(key->tick - key->posted, hangMs - 300);
+    StopGameSim(sim);
+}
+
+// Minimized at a time and when a match begins; a minimized client still
+// takes posted keys and clicks and acts on them.
+TEST(GameSim, MinimizedWindowStillTakesPostedInput) {
+    static const struct {
+        const char* name;
+        const char* args;
+        bool pickFirst;  // reach the match by a pick
+    } cases[] = {
+        {"at a time", "--state=match --minimize=1500", false},
+        {"when a match begins", "--state=pick --load-ms=300 --minimize=match", true},
+    };
+    static const ExpectedMessage castAndMove[] = {
+        {WM_KEYDOWN, 'B', 1},     {WM_KEYUP, 'B', 0xC0000001},  {WM_KEYDOWN, 'D', 1},
+        {WM_KEYUP, 'D', 0xC0000001}, {WM_KEYDOWN, 'R', 1},      {WM_KEYUP, 'R', 0xC0000001},
+        {WM_KEYDOWN, VK_F1, 1},   {WM_KEYUP, VK_F1, 0xC0000001}, {WM_RBUTTONDOWN, 2, 0x01DC0352},
+        {WM_RBUTTONUP, 0, 0x01DC0352}, {0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameSim sim = StartGameSim(std::string(c.args) + " --match-ms=60000");
+        ASSERT_NE(sim.window, nullptr);
+        if (c.pickFirst) {
+            Sleep(500);
+            EXPECT_FALSE(IsIconic(sim.window)) << "minimized before the match";
+            PostDoubleClick(sim.window, 817, 265);
+            PostDoubleClick(sim.window, 745, 418);
+            ASSERT_TRUE(WaitForEvent(sim.tracePath, "state match", 3000));
+        }
+        ASSERT_TRUE(WaitForEvent(sim.tracePath, "minimized", 5000));
+        EXPECT_TRUE(IsIconic(sim.window));
+        Trace before = ReadTrace(sim.tracePath);
+        size_t earlier = before.records.size();
+        uint32_t minimized = EventTick(before, "minimized");
+        if (c.pickFirst) {
+            EXPECT_LT(EventIndex(before, "state match"), EventIndex(before, "minimized"));
+        } else {
+            EXPECT_GE(minimized - EventTick(before, StartedEvent(sim)), 1400u) << "minimized before its time";
+        }
+
+        for (WPARAM key : {WPARAM('B'), WPARAM('D'), WPARAM('R'), WPARAM(VK_F1)}) PostKeyPress(sim.window, key);
+        PostMessageA(sim.window, WM_RBUTTONDOWN, 2, At(850, 476));
+        PostMessageA(sim.window, WM_RBUTTONUP, 0, At(850, 476));
+        ASSERT_TRUE(WaitForTraceLines(sim.tracePath, before.records.size() + before.events.size() + 10 + 5, 3000));
+        Trace trace = ReadTrace(sim.tracePath);
+        std::vector<TraceRecord> later(trace.records.begin() + earlier, trace.records.end());
+        EXPECT_MESSAGES(later, castAndMove);
+        for (const char* cast : {"cast B", "cast D", "cast R", "cast F1", "move 850 476"})
+            EXPECT_EQ(CountEvents(trace, cast), 1) << cast;
+        EXPECT_EQ(CountEvents(trace, "minimized"), 1);
+        EXPECT_TRUE(IsIconic(sim.window));
+        StopGameSim(sim);
+    }
+}
+
+TEST(GameSim, MalformedHangOrMinimizeIsRefused) {
+    static const char* const refused[] = {
+        "--hang=500",           "--hang=500,",         "--hang=500,0",         "--hang=x,500",
+        "--hang=-5,500",        "--hang=dbl:931,500",  "--hang=dbl:931:42x,500", "--hang=dbl::420,500",
+        "--hang=match,500",     "--minimize=",         "--minimize=soon",      "--minimize=dbl:1:2",
+        "--minimize=12ms",
+    };
+    for (const char* option : refused) {
+        SCOPED_TRACE(option);
+        std::string complaint;
+        EXPECT_EQ(RunRefusedSim(option, complaint), 2u);
+        EXPECT_NE(complaint.find(option), std::string::npos) << complaint;
+    }
+    std::string complaint;
+    EXPECT_EQ(RunRefusedSim("--minimize=100 --minimize=match", complaint), 2u);
+    EXPECT_NE(complaint.find("twice"), std::string::npos) << complaint;
+}

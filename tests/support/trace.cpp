@@ -14,6 +14,7 @@ Trace ReadTrace(const std::string& path) {
     std::istringstream in(ReadFileBytes(path));
     std::string line;
     while (std::getline(in, line)) {
+        if (in.eof()) break;  // no newline yet: a line being written
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::istringstream fields(line);
         std::string tick, window;
@@ -27,13 +28,15 @@ Trace ReadTrace(const std::string& path) {
             continue;
         }
         std::string message, wParam, lParam;
-        if (!(fields >> message >> wParam >> lParam)) continue;  // a line being written
+        if (!(fields >> message >> wParam >> lParam)) continue;
         TraceRecord record;
         record.tick = static_cast<uint32_t>(strtoul(tick.c_str(), nullptr, 10));
         record.window = window;
         record.message = static_cast<uint32_t>(strtoul(message.c_str(), nullptr, 16));
         record.wParam = static_cast<uint32_t>(strtoul(wParam.c_str(), nullptr, 16));
         record.lParam = static_cast<uint32_t>(strtoul(lParam.c_str(), nullptr, 16));
+        std::string posted;
+        if (fields >> posted) record.posted = static_cast<uint32_t>(strtoul(posted.c_str(), nullptr, 10));
         trace.records.push_back(record);
     }
     return trace;

@@ -2,10 +2,11 @@
 // received with a table of expected ones.
 //
 // A trace file has one line per input message that reached one of the
-// client's windows, and one per game event:
-//   <tick> <window> <message hex> <wParam hex> <lParam hex>
+// client's windows, and one per game event (sim/trace.h):
+//   <tick> <window> <message hex> <wParam hex> <lParam hex> <posted tick>
 //   <tick> event <text>
-// window is main, child1, child2 or grandchild.
+// window is main, child1, child2 or grandchild; tick is when the window got
+// the message, posted tick the message's own time ("-" for a sent message).
 //
 // Comparing messages (after the style of Wine's user32 message tests):
 //
@@ -37,6 +38,9 @@ struct TraceRecord {
     uint32_t message = 0;
     uint32_t wParam = 0;
     uint32_t lParam = 0;
+    // The message's own time (when it was posted or input); 0 when the line
+    // has none: a sent message, or a trace of a client from before the field.
+    uint32_t posted = 0;
 };
 
 struct TraceEvent {

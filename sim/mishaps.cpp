@@ -1,0 +1,63 @@
+#include "sim/mishaps.h"
+
+#include "sim/game.h"
+#include "sim/options.h"
+#include "sim/places.h"
+#include "sim/timers.h"
+#include "sim/trace.h"
+
+namespace {
+
+HWND Window = nullptr;
+bool HangDone[MaxHangs];
+
+void Hang(int index) {
+    HangDone[index] = true;
+    KillTimer(Window, HangTimer + index);
+    Event("hang begins");
+    Sleep(Options.hangs[index].ms);
+    Event("hang ends");
+}
+
+void Minimize() {
+    KillTimer(Window, MinimizeTimer);
+    KillTimer(Window, MatchWatchTimer);
+    ShowWindow(Window, SW_MINIMIZE);
+    Event("minimized");
+}
+
+}  // namespace
+
+void ArmMishaps(HWND window) {
+    Window = window;
+    for (int i = 0; i < Options.hangCount; ++i)
+        if (Options.hangs[i].trigger.when == When::AfterStart)
+            SetTimer(window, HangTimer + i, Options.hangs[i].trigger.ms, nullptr);
+    if (Options.minimize.when == When::AfterStart) SetTimer(window, MinimizeTimer, Options.minimize.ms, nullptr);
+    if (Options.minimize.when == When::InMatch) SetTimer(window, MatchWatchTimer, 50, nullptr);
+}
+
+void AfterMainInput(UINT message, LPARAM lParam) {
+    if (message != WM_LBUTTONDBLCLK) return;
+    for (int i = 0; i < Options.hangCount; ++i) {
+        const Trigger& t = Options.hangs[i].trigger;
+        if (!HangDone[i] && t.when == When::DoubleClick && IsNear(lParam, t.x, t.y)) Hang(i);
+    }
+}
+
+bool OnMishapTimer(UINT_PTR id) {
+    if (id == MinimizeTimer) {
+        Minimize();
+        return true;
+    }
+    if (id == MatchWatchTimer) {
+        if (Value(InMatchFlag) == 1) Minimize();
+        return true;
+    }
+    if (id >= HangTimer && id < HangTimer + static_cast<UINT_PTR>(MaxHangs)) {
+        int index = static_cast<int>(id - HangTimer);
+        if (!HangDone[index]) Hang(index);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,113 @@
+// The player's PC left alone, end to end: a minimized game gets its keys
+// but the real pointer stays put; a game that stops taking its messages gets
+// nothing while it does, and nothing piles up for later.
+#include <gtest/gtest.h>
+
+#include "e2e/playthrough.h"
+#include "support/trace.h"
+
+namespace {
+
+bool IsInput(const TraceRecord& r) {
+    return (r.message >= WM_KEYFIRST && r.message <= WM_KEYLAST) ||
+           (r.message >= WM_MOUSEFIRST && r.message <= WM_MOUSELAST);
+}
+
+size_t LogCount(const std::string& log, const std::string& words) {
+    size_t n = 0;
+    for (size_t at = log.find(words); at != std::string::npos; at = log.find(words, at + 1)) ++n;
+    return n;
+}
+
+class HandsOffEndToEnd : public ::testing::Test {
+protected:
+    Playthrough run;
+    void TearDown() override {
+        EndPlaythrough(run);
+        std::printf("%s", PlaythroughSummary(run).c_str());
+    }
+    std::string Log() const { return ReadFileBytes(run.programDir + "\\aobing.log"); }
+};
+
+// The client minimizes itself when its match shows. The first ultimate
+// routine (B, the 8 s wait, D, the click, R, F1) must reach it while the
+// real pointer, which would glide to the aim point, stays where it is.
+TEST_F(HandsOffEndToEnd, MinimizedGameGetsItsKeysAndThePointerStays) {
+    PlaythroughOptions options;
+    options.simArgs = "--load-ms=1000 --match-ms=120000 --minimize=match";
+    ASSERT_TRUE(StartPlaythrough(run, options)) << PlaythroughSummary(run);
+    ASSERT_TRUE(AwaitGameEvent(run, "minimized", 40000)) << PlaythroughSummary(run);
+    ASSERT_TRUE(IsIconic(run.sim.window));
+    POINT before = {};
+    GetCursorPos(&before);
+    Note(run, "pointer at " + std::to_string(before.x) + "," + std::to_string(before.y));
+    // Watch the pointer until the routine's last key has arrived.
+    bool moved = false;
+    POINT seen = before;
+    const DWORD from = GetTickCount();
+    while (GetTickCount() - from < 30000) {
+        POINT p = {};
+        GetCursorPos(&p);
+        if (p.x != before.x || p.y != before.y) {
+            moved = true;
+            seen = p;
+        }
+        if (CountEvents(ReadTrace(run.sim.tracePath), "cast F1") >= 1) break;
+        Sleep(20);
+    }
+    const Trace trace = ReadTrace(run.sim.tracePath);
+    ASSERT_EQ(CountEvents(trace, "cast F1"), 1) << PlaythroughSummary(run);
+    EXPECT_FALSE(moved) << "the pointer went to " << seen.x << "," << seen.y;
+    EXPECT_EQ(CountEvents(trace, "cast B"), 1);
+    EXPECT_EQ(CountEvents(trace, "cast R"), 1) << "R is posted: it needs no cursor";
+    const std::string log = Log();
+    EXPECT_EQ(LogCount(log, " skip what=glide reason=minimized"), 1u) << log;
+    EXPECT_EQ(CloseProgramWindow(run, 15000), 0u);
+}
+
+// The client hangs for 20 s right after the lobby's first double click. The
+// step's next click meets the silence and is not sent; nothing is posted in
+// the hang to run late when the client wakes; the next 30 s tick after it
+// plays the lobby again and the cycle goes on.
+TEST_F(HandsOffEndToEnd, HungGameGetsNothingNowAndNothingLate) {
+    PlaythroughOptions options;
+    options.simArgs = "--load-ms=1000 --match-ms=120000 --hang=dbl:543:51,20000";
+    ASSERT_TRUE(StartPlaythrough(run, options)) << PlaythroughSummary(run);
+    ASSERT_TRUE(AwaitGameEvent(run, "hang begins", 20000)) << PlaythroughSummary(run);
+    ASSERT_TRUE(AwaitGameEvent(run, "hang ends", 30000)) << PlaythroughSummary(run);
+    // The tick 30 s after the start plays the lobby again.
+    ASSERT_TRUE(AwaitGameEvent(run, "state pick", 45000)) << PlaythroughSummary(run);
+    ASSERT_TRUE(AwaitGameEvent(run, "picked 28", 30000)) << PlaythroughSummary(run);
+    EXPECT_EQ(CloseProgramWindow(run, 15000), 0u);
+
+    const Trace trace = ReadTrace(run.sim.tracePath);
+    const uint32_t hangBegins = EventTick(trace, "hang begins");
+    const uint32_t hangEnds = EventTick(trace, "hang ends");
+    ASSERT_GT(hangEnds - hangBegins, 15000u);
+    for (const TraceRecord& r : trace.records) {
+        if (!IsInput(r)) continue;
+        // Handled in the hang: impossible for a client that sleeps, so
+        // this would be a broken trace.
+        EXPECT_FALSE(static_cast<int32_t>(r.tick - hangBegins) > 0 && static_cast<int32_t>(hangEnds - r.tick) > 0)
+            << "message " << MessageName(r.message) << " handled at " << r.tick;
+        // Posted while the client slept, so handled late.
+        if (r.posted == 0) continue;
+        EXPECT_FALSE(static_cast<int32_t>(r.posted - hangBegins) > 0 && static_cast<int32_t>(hangEnds - r.posted) > 0)
+            << "message " << MessageName(r.message) << " posted at " << r.posted << " in the hang, handled at "
+            << r.tick;
+        EXPECT_LT(r.tick - r.posted, 1000u) << "message " << MessageName(r.message) << " waited in the queue";
+    }
+    // The lobby's start point was not clicked before the hang ended.
+    bool startClickedInHang = false;
+    for (const TraceRecord& r : RecordsOf(trace, "main"))
+        if (r.message == WM_LBUTTONDBLCLK && r.lParam == ((420u << 16) | 931u) &&
+            static_cast<int32_t>(r.tick - hangEnds) < 0)
+            startClickedInHang = true;
+    EXPECT_FALSE(startClickedInHang);
+    const std::string log = Log();
+    EXPECT_EQ(LogCount(log, " skip what=lobby reason=not-responding"), 1u) << log;
+    EXPECT_EQ(LogCount(log, " game-not-responding pid="), 1u) << log;
+    EXPECT_EQ(LogCount(log, " game-responding pid="), 1u) << log;
+}
+
+}  // namespace

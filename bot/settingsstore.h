@@ -8,10 +8,15 @@
 SettingsRead LoadSettings();
 
 // Puts values into aobing.ini in the current directory. The file is never
-// left half written: the new bytes go to SettingsTempFileName first and
+// left half written: the new bytes go to SettingsTempFileName() first and
 // then replace it whole. Nothing is written while the file cannot be read
 // or the address rules reject it (the player's file must stay as it is),
-// nor when it already holds these values. Failures are logged, never shown.
+// nor when the new text would not pass the next start's reading
+// (SavedTextProblem), nor when the file already holds these values.
+// Failures are logged, never shown.
 void SaveSettings(const SettingValues& values);
 
-extern const char* const SettingsTempFileName;  // "aobing.ini.tmp"
+// "aobing.ini.<process id>.tmp": two copies of the program in one folder
+// each save through a file of their own, so neither can cut short, replace
+// or delete the other's.
+std::string SettingsTempFileName();

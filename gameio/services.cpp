@@ -160,6 +160,8 @@ bool WhileFileHolds(const std::string& fileName, const std::string& bytes,
     return same;
 }
 
+uint32_t OwnProcessId() { return GetCurrentProcessId(); }
+
 bool RemoveFile(const std::string& fileName) {
     return DeleteFileA(fileName.c_str()) != FALSE;
 }

@@ -102,7 +102,9 @@ TEST(CrashLine, RealFailuresLeaveTheLineAndTheSummary) {
         const std::string prefix = std::string("error what=crash code=") + c.code + " address=";
         ASSERT_EQ(lines[0].compare(0, prefix.size(), prefix), 0) << lines[0];
         const std::string address = lines[0].substr(prefix.size());
-        if (c.address) EXPECT_EQ(address, c.address);
+        if (c.address) {
+            EXPECT_EQ(address, c.address);
+        }
         EXPECT_TRUE(IsUpperHex(address)) << address;
         EXPECT_GE(address.size(), 8u);
         EXPECT_LE(address.size(), 2 * sizeof(void*));

@@ -61,3 +61,11 @@ void SaveSettings(const SettingValues& values) {
     }
     LogEvent("settings", "saved=1");
 }
+
+bool SettingsCanBeSaved() {
+    std::string bytes;
+    const FileRead read = ReadBytesFromFile(AddressFileName, bytes, 1);
+    if (read == FileRead::Unreadable) return false;
+    if (read == FileRead::Done && !FileCanBeReplaced(AddressFileName)) return false;
+    return FileCanBeMade(SettingsTempFileName());
+}

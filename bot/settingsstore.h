@@ -16,6 +16,11 @@ SettingsRead LoadSettings();
 // Failures are logged, never shown.
 void SaveSettings(const SettingValues& values);
 
+// Whether a save could replace aobing.ini now, tried without changing any
+// file: the file, when there, can be read and replaced, and the temporary
+// file can be made.
+bool SettingsCanBeSaved();
+
 // "aobing.ini.<process id>.tmp": two copies of the program in one folder
 // each save through a file of their own, so neither can cut short, replace
 // or delete the other's.

@@ -826,6 +826,13 @@ bool RemoveFile(const std::string& fileName) {
 
 uint32_t OwnProcessId() { return ProcessId; }
 
+// The tries change nothing and are no changes: a folder whose writes or
+// moves fail refuses them too.
+bool FileCanBeReplaced(const std::string& fileName) {
+    return !FailureOf("move") && !UnreadableFiles[fileName] && FolderFiles.count(fileName) > 0;
+}
+bool FileCanBeMade(const std::string& fileName) { return !FailureOf("write") && !UnreadableFiles[fileName]; }
+
 // --- a client that runs with more rights than the program -----------------
 
 namespace sim {

@@ -467,3 +467,36 @@ TEST_F(SettingsSave, TwoCopiesSaveThroughTemporaryFilesOfTheirOwn) {
     EXPECT_EQ(Folder()["aobing.ini"], RewriteSettings(AddressLines, firstValues));
     EXPECT_EQ(Folder().size(), 1u);
 }
+
+// Whether a save could work, asked at start without a save: what would
+// keep a save from landing says no, and the question changes no file.
+TEST_F(SettingsSave, WhetherASaveCouldLandIsTriedWithoutChangingAnything) {
+    const struct {
+        const char* what;
+        bool present;
+        bool unreadable;
+        const char* failing;  // "write", "move" or ""
+        const char* unreadableName;
+        bool could;
+    } cases[] = {
+        {"no file, the folder takes new files", false, false, "", "", true},
+        {"a file that can be replaced", true, false, "", "", true},
+        {"no file, and no new file can be made", false, false, "write", "", false},
+        {"a file held so that it cannot be replaced", true, false, "move", "", false},
+        {"no file: nothing to replace", false, false, "move", "", true},
+        {"a file that cannot be read", true, true, "", "", false},
+        {"the temporary name taken by a folder", true, false, "", "aobing.ini.1000.tmp", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        if (c.present) Folder()["aobing.ini"] = AddressLines;
+        sim::SetUnreadable("aobing.ini", c.unreadable);
+        sim::SetUnreadable(c.unreadableName, true);
+        sim::FailFileChangesWith(5, c.failing);
+        const auto before = Folder();
+        EXPECT_EQ(SettingsCanBeSaved(), c.could);
+        EXPECT_EQ(Changes(), std::vector<std::string>{});
+        EXPECT_EQ(Folder(), before);
+    }
+}

@@ -155,7 +155,7 @@ std::string RewriteSettings(const std::string& bytes, const SettingValues& value
     // Only a last line can end in a lone CR (lines are split at LF). Left
     // before an added line it would glue both into one line, or a CR to the
     // value before it: the line ends with the file's own break instead.
-    bool loneCrAtEnd = !lines.empty() && lines.back().ending == "\r";
+    const bool loneCrAtEnd = !lines.empty() && lines.back().ending == "\r";
 
     auto entry = [&](int32_t setting) {
         return std::string(Rules[setting].key) + "=" + std::to_string(values.values[setting]);

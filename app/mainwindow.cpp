@@ -25,6 +25,8 @@ const int OuterWidth = 218;
 const int OuterHeight = 390;
 
 HWND MainWindow = nullptr;
+// What the exit line gives as the reason: empty for the player's close.
+const char* ExitReason = "";
 
 // Keys that the window reacts to wherever the focus is inside it: Esc closes
 // it, Tab walks the tab stops, Enter and F1 do nothing. Handled in the
@@ -129,13 +131,29 @@ LRESULT CALLBACK MainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
             // controls still hold what the player set.
             if (WindowEventsEnabled()) SaveWindowSettings();
             break;
+        case WM_QUERYENDSESSION:
+            // Windows may end the process soon after the session ends, and
+            // another program may still veto it: the settings are saved now,
+            // the close waits for the answer.
+            if (WindowEventsEnabled()) SaveWindowSettings();
+            return TRUE;
+        case WM_ENDSESSION:
+            // A logoff or shutdown ends the program as a close does, with
+            // its save and last lines, before Windows ends the process.
+            if (wParam) {
+                if (WindowEventsEnabled()) SaveWindowSettings();
+                ExitReason = "session-end";
+                DestroyWindow(window);
+            }
+            return 0;
         case WM_DESTROY:
             // A step suspended in a wait must not act on a closing window.
             MainWindowClosing = 1;
             AbandonWaits();
             UnregisterStopKey((int32_t)(intptr_t)window);
             ReleaseTimers();
-            if (WindowEventsEnabled()) AutomationExits();
+            if (WindowEventsEnabled()) AutomationExits(ExitReason);
+            ExitReason = "";
             if (WindowEventsEnabled()) SkinCleanUp();
             MainWindow = nullptr;
             ForgetControls();

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/folderwrite.h"
 #include "app/settings.h"
 #include "app/skin.h"
 #include "bot/client.h"
@@ -31,6 +32,8 @@ void MainWindowSetUp() {
     // The window first shows with the player's settings, not the defaults.
     ApplySavedSettings();
     ShowMessage(StartupNotice(), 0, std::string("注意事项"));
+    // After the notice, whose advice comes first; it plays on unskinned.
+    WarnOfUnwritableFolder();
     FirstLookForGameClient();
     DSkillReady = 1;
     RoutineBusy = 0;

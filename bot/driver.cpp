@@ -66,8 +66,8 @@ void PickButtonClicked() {
     EndChain();
 }
 
-void AutomationExits() {
-    LogEvent("exit");
+void AutomationExits(const std::string& reason) {
+    LogEvent("exit", reason.empty() ? "" : "reason=" + reason);
     SummaryStops();
     LogEvent("summary", SummaryFields());
 }

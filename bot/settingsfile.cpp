@@ -2,6 +2,7 @@
 // with the same line rules as the addresses (bot/addressfile.h).
 #include "bot/settingsfile.h"
 
+#include "bot/addressfile.h"
 #include "bot/initext.h"
 
 namespace {
@@ -141,11 +142,20 @@ SettingsRead ParseSettings(const std::string& bytes) {
 
 std::string RewriteSettings(const std::string& bytes, const SettingValues& values) {
     const bool marked = StartsWithMark(bytes);
-    const std::vector<Line> lines = SplitLines(marked ? bytes.substr(3) : bytes);
+    std::vector<Line> lines = SplitLines(marked ? bytes.substr(3) : bytes);
     // Added lines end as the file's lines do; a file without a line break
-    // yet gets the one Notepad expects.
+    // yet gets the one Notepad expects. A lone CR ends no line for the
+    // start's rules, so it never sets the file's break.
     std::string ending = "\r\n";
-    if (!lines.empty() && !lines[0].ending.empty()) ending = lines[0].ending;
+    for (const Line& line : lines)
+        if (line.ending == "\n" || line.ending == "\r\n") {
+            ending = line.ending;
+            break;
+        }
+    // Only a last line can end in a lone CR (lines are split at LF). Left
+    // before an added line it would glue both into one line, or a CR to the
+    // value before it: the line ends with the file's own break instead.
+    const bool loneCrAtEnd = !lines.empty() && lines.back().ending == "\r";
 
     auto entry = [&](int32_t setting) {
         return std::string(Rules[setting].key) + "=" + std::to_string(values.values[setting]);
@@ -184,6 +194,12 @@ std::string RewriteSettings(const std::string& bytes, const SettingValues& value
     for (int32_t s = 0; s < SettingCount; ++s)
         if (!written[s]) added += entry(s) + ending;
 
+    // Something follows the last line when keys go after it or the section
+    // goes at the end.
+    const bool lastLineFollowed =
+        insertAfter == std::string::npos || (insertAfter == lines.size() - 1 && !added.empty());
+    if (loneCrAtEnd && lastLineFollowed) lines.back().ending.clear();
+
     std::string result = marked ? ByteOrderMark : "";
     for (size_t i = 0; i < lines.size(); ++i) {
         result += out[i];
@@ -201,4 +217,18 @@ std::string RewriteSettings(const std::string& bytes, const SettingValues& value
         result += "[settings]" + ending + added;
     }
     return result;
+}
+
+const char* SavedTextProblem(const std::string& before, const std::string& text, const SettingValues& values) {
+    // The start's own reading, so that a save never leaves a file that the
+    // next start refuses or reads otherwise.
+    if (text.size() > AddressFileLimit) return "too-large";
+    const AddressFile was = ParseAddressFile(before), now = ParseAddressFile(text);
+    if (!now.valid) return "addresses";
+    for (int32_t i = 0; i < PlaceCount; ++i)
+        if (now.addresses[i] != was.addresses[i]) return "addresses";
+    const SettingsRead read = ParseSettings(text);
+    for (int32_t i = 0; i < SettingCount; ++i)
+        if (!read.found[i] || read.values.values[i] != values.values[i]) return "settings";
+    return nullptr;
 }

@@ -83,6 +83,15 @@ SettingsRead ParseSettings(const std::string& bytes);
 // key's line with another value becomes "Key=Value", a missing key is added
 // after the last entry of the first [settings] section, a missing section is
 // added at the end. Other lines, other sections, the byte order mark and the
-// encoding stay byte for byte; added lines end as the file's first line does
-// (CR LF when it has no line break yet). No bytes give "[settings]" alone.
+// encoding stay byte for byte; added lines end as the file's first line
+// that ends in LF or CR LF does (CR LF when it has none). A last line that
+// ends in a lone CR and gets lines after it ends with that break instead.
+// No bytes give "[settings]" alone.
 std::string RewriteSettings(const std::string& bytes, const SettingValues& values);
+
+// Why text must not take the place of before in aobing.ini, or nullptr when
+// it may. Read as the next start reads it, text would be refused or read
+// otherwise: "too-large" (over the size limit), "addresses" (the address
+// rules reject it, or it names other addresses than before), "settings"
+// (it does not give back every one of values).
+const char* SavedTextProblem(const std::string& before, const std::string& text, const SettingValues& values);

@@ -6,7 +6,9 @@
 #include "gameio/runlog.h"
 #include "gameio/services.h"
 
-const char* const SettingsTempFileName = "aobing.ini.tmp";
+std::string SettingsTempFileName() {
+    return std::string(AddressFileName) + "." + std::to_string(OwnProcessId()) + ".tmp";
+}
 
 SettingsRead LoadSettings() {
     std::string bytes;
@@ -44,12 +46,26 @@ void SaveSettings(const SettingValues& values) {
     }
     const std::string text = RewriteSettings(bytes, values);
     if (read == FileRead::Done && text == bytes) return;
-    uint32_t error = WriteFileToDisk(SettingsTempFileName, text);
-    if (!error) error = MoveFileOver(SettingsTempFileName, AddressFileName);
+    if (const char* why = SavedTextProblem(bytes, text, values)) {
+        // The player's file as it is beats one the next start refuses.
+        LogEvent("error", std::string("what=settings-save reason=") + why);
+        return;
+    }
+    const std::string temporary = SettingsTempFileName();
+    uint32_t error = WriteFileToDisk(temporary, text);
+    if (!error) error = MoveFileOver(temporary, AddressFileName);
     if (error) {
-        RemoveFile(SettingsTempFileName);
+        RemoveFile(temporary);
         LogEvent("error", "what=settings-save code=" + std::to_string(error));
         return;
     }
     LogEvent("settings", "saved=1");
+}
+
+bool SettingsCanBeSaved() {
+    std::string bytes;
+    const FileRead read = ReadBytesFromFile(AddressFileName, bytes, 1);
+    if (read == FileRead::Unreadable) return false;
+    if (read == FileRead::Done && !FileCanBeReplaced(AddressFileName)) return false;
+    return FileCanBeMade(SettingsTempFileName());
 }

@@ -8,10 +8,20 @@
 SettingsRead LoadSettings();
 
 // Puts values into aobing.ini in the current directory. The file is never
-// left half written: the new bytes go to SettingsTempFileName first and
+// left half written: the new bytes go to SettingsTempFileName() first and
 // then replace it whole. Nothing is written while the file cannot be read
 // or the address rules reject it (the player's file must stay as it is),
-// nor when it already holds these values. Failures are logged, never shown.
+// nor when the new text would not pass the next start's reading
+// (SavedTextProblem), nor when the file already holds these values.
+// Failures are logged, never shown.
 void SaveSettings(const SettingValues& values);
 
-extern const char* const SettingsTempFileName;  // "aobing.ini.tmp"
+// Whether a save could replace aobing.ini now, tried without changing any
+// file: the file, when there, can be read and replaced, and the temporary
+// file can be made.
+bool SettingsCanBeSaved();
+
+// "aobing.ini.<process id>.tmp": two copies of the program in one folder
+// each save through a file of their own, so neither can cut short, replace
+// or delete the other's.
+std::string SettingsTempFileName();

@@ -1,7 +1,6 @@
 #include "bot/summary.h"
 
-#include <cstdio>
-
+#include "gameio/services.h"
 #include "gameio/waits.h"
 
 namespace {
@@ -30,12 +29,28 @@ void SummaryStops() {
     Running = false;
 }
 
+void FormatSummaryFields(char* out, size_t size) {
+    const uint32_t seconds = Elapsed() / 1000;
+    FixedText text = FixedTextIn(out, size);
+    const struct {
+        const char* name;
+        Tally tally;
+    } counts[] = {{"matches=", Tally::Matches},  {" wrong=", Tally::WrongHeroes}, {" ultimates=", Tally::Ultimates},
+                  {" revives=", Tally::Revives}, {" lost=", Tally::Losses}};
+    for (const auto& c : counts) {
+        AppendText(text, c.name);
+        AppendDecimal(text, Count(c.tally));
+    }
+    AppendText(text, " running=");
+    AppendDecimal(text, seconds / 3600, 2);
+    AppendText(text, ":");
+    AppendDecimal(text, seconds / 60 % 60, 2);
+    AppendText(text, ":");
+    AppendDecimal(text, seconds % 60, 2);
+}
+
 std::string SummaryFields() {
-    uint32_t seconds = Elapsed() / 1000;
     char text[160];
-    std::snprintf(text, sizeof text, "matches=%d wrong=%d ultimates=%d revives=%d lost=%d running=%02u:%02u:%02u",
-                  Count(Tally::Matches), Count(Tally::WrongHeroes), Count(Tally::Ultimates),
-                  Count(Tally::Revives), Count(Tally::Losses), seconds / 3600, seconds / 60 % 60,
-                  seconds % 60);
+    FormatSummaryFields(text, sizeof text);
     return text;
 }

@@ -1,6 +1,7 @@
 // What a long unattended run adds up to, for the summary line of the run
 // log at every stop and at exit, counted from the last start.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -13,3 +14,6 @@ void SummaryStarts();
 void SummaryStops();
 // "matches=N wrong=N ultimates=N revives=N lost=N running=HH:MM:SS"
 std::string SummaryFields();
+// The same text in a caller's buffer, without touching the heap: for the
+// crash filter.
+void FormatSummaryFields(char* out, size_t size);

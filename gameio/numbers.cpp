@@ -71,3 +71,39 @@ int32_t RandomInt(std::optional<int32_t> lower, std::optional<int32_t> upper) {
     uint32_t modulus = span == 2147483647u ? 2147483647u : span + 1u;
     return static_cast<int32_t>(static_cast<uint32_t>(low) + r % modulus);
 }
+
+FixedText FixedTextIn(char* buffer, size_t size) {
+    if (size > 0) buffer[0] = '\0';
+    return FixedText{buffer, size, 0};
+}
+
+void AppendText(FixedText& text, const char* more) {
+    while (*more && text.used + 1 < text.size) text.out[text.used++] = *more++;
+    if (text.size > 0) text.out[text.used] = '\0';
+}
+
+namespace {
+// Digits of value in base, at least width of them.
+void AppendDigits(FixedText& text, uint64_t value, uint32_t base, int32_t width) {
+    char digits[24];
+    int32_t count = 0;
+    do {
+        digits[count++] = "0123456789ABCDEF"[value % base];
+        value /= base;
+    } while (value != 0 && count < 24);
+    while (count < width && count < 24) digits[count++] = '0';
+    char reversed[25];
+    for (int32_t i = 0; i < count; ++i) reversed[i] = digits[count - 1 - i];
+    reversed[count] = '\0';
+    AppendText(text, reversed);
+}
+}  // namespace
+
+void AppendDecimal(FixedText& text, int64_t value, int32_t width) {
+    if (value < 0) AppendText(text, "-");
+    // The magnitude of the smallest value has no positive int64_t.
+    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    AppendDigits(text, magnitude, 10, width);
+}
+
+void AppendHex(FixedText& text, uint64_t value, int32_t width) { AppendDigits(text, value, 16, width); }

@@ -20,6 +20,7 @@ const char Utf8Bom[] = "\xEF\xBB\xBF";
 // rotation succeeds or the file is found below the limit again: one error
 // line per failure episode, not one per line.
 bool RotationFailureLogged = false;
+bool LastLineWritten = false;
 
 std::string InProgramFolder(const char* name) {
     std::string folder = CurrentDirectory();
@@ -127,5 +128,58 @@ void LogEvent(const std::string& event, const std::string& fields, const std::st
     } else {
         RotationFailureLogged = false;
     }
-    if (AppendToFile(path, bytes) && announcesFailure) RotationFailureLogged = true;
+    LastLineWritten = AppendToFile(path, bytes);
+    if (LastLineWritten && announcesFailure) RotationFailureLogged = true;
+}
+
+bool LastLogLineWritten() { return LastLineWritten; }
+
+void LogEventInPlace(const char* event, const char* fields) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    // Room for the byte order mark in front, should the file be new.
+    char buffer[3 + 384];
+    FixedText line = FixedTextIn(buffer + 3, sizeof(buffer) - 3 - 2);
+    AppendDecimal(line, now.wYear, 4);
+    AppendText(line, "-");
+    AppendDecimal(line, now.wMonth, 2);
+    AppendText(line, "-");
+    AppendDecimal(line, now.wDay, 2);
+    AppendText(line, " ");
+    AppendDecimal(line, now.wHour, 2);
+    AppendText(line, ":");
+    AppendDecimal(line, now.wMinute, 2);
+    AppendText(line, ":");
+    AppendDecimal(line, now.wSecond, 2);
+    AppendText(line, ".");
+    AppendDecimal(line, now.wMilliseconds, 3);
+    AppendText(line, " ");
+    AppendText(line, event);
+    if (fields && *fields) {
+        AppendText(line, " ");
+        AppendText(line, fields);
+    }
+    // The two bytes kept back above: a cut line still ends its line.
+    line.size += 2;
+    AppendText(line, "\r\n");
+
+    HANDLE file = CreateFileA(LogFileName, FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    LARGE_INTEGER size = {};
+    if (GetFileSizeEx(file, &size)) {
+        const char* start = buffer + 3;
+        DWORD length = static_cast<DWORD>(line.used);
+        if (size.QuadPart == 0) {
+            start = buffer;
+            length += 3;
+            buffer[0] = Utf8Bom[0];
+            buffer[1] = Utf8Bom[1];
+            buffer[2] = Utf8Bom[2];
+        }
+        DWORD done = 0;
+        if (size.QuadPart + length <= LogHardCap) WriteFile(file, start, length, &done, nullptr);
+    }
+    CloseHandle(file);
 }

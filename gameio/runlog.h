@@ -10,6 +10,14 @@
 // A line that cannot be written is dropped; nothing is reported or thrown.
 void LogEvent(const std::string& event, const std::string& fields = "", const std::string& words = "");
 
+// LogEvent's line for the crash filter: built in a fixed buffer, appended
+// with one write, no heap and no lock of the program's own, no rotation (a
+// crash is no time to rename files). Fields are ASCII.
+void LogEventInPlace(const char* event, const char* fields);
+
+// Whether the last line this process tried to write reached the file.
+bool LastLogLineWritten();
+
 // Back to a writer that has reported no failure, as at the program's start:
 // for tests, each of which starts afresh.
 void ResetLogWriter();

@@ -160,6 +160,35 @@ bool WhileFileHolds(const std::string& fileName, const std::string& bytes,
     return same;
 }
 
+bool FileCanBeReplaced(const std::string& fileName) {
+    // The access a replace needs; sharing everything, so that the try
+    // itself keeps nobody else out.
+    HANDLE file = CreateFileA(fileName.c_str(), GENERIC_WRITE | DELETE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(file);
+    return true;
+}
+
+bool FileCanBeMade(const std::string& fileName) {
+    HANDLE file = CreateFileA(fileName.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(file);
+    return true;
+}
+
+bool FileWrittenThisRun(const std::string& fileName) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(fileName.c_str(), GetFileExInfoStandard, &data)) return false;
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return false;
+    return CompareFileTime(&data.ftLastWriteTime, &created) >= 0;
+}
+
+uint32_t OwnProcessId() { return GetCurrentProcessId(); }
+
 bool RemoveFile(const std::string& fileName) {
     return DeleteFileA(fileName.c_str()) != FALSE;
 }

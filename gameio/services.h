@@ -43,6 +43,17 @@ bool WhileFileHolds(const std::string& fileName, const std::string& bytes,
 uint32_t WriteFileToDisk(const std::string& fileName, const std::string& bytes);
 uint32_t MoveFileOver(const std::string& from, const std::string& to);
 
+// Tries without changing anything. FileCanBeReplaced: the file is there
+// and could be opened to be written over or replaced. FileCanBeMade: a new
+// file by that name could be made (none is left behind). FileWrittenThisRun:
+// the file is there and was last written after this process started.
+bool FileCanBeReplaced(const std::string& fileName);
+bool FileCanBeMade(const std::string& fileName);
+bool FileWrittenThisRun(const std::string& fileName);
+
+// This process's id, as the platform numbers it.
+uint32_t OwnProcessId();
+
 // Pure text and number services (gameio/numbers.cpp, no platform calls).
 int32_t TextToInt(const std::string& text);
 int32_t RandomInt(std::optional<int32_t> lower = std::nullopt,
@@ -50,6 +61,21 @@ int32_t RandomInt(std::optional<int32_t> lower = std::nullopt,
 // The generator's state, for tests that need to start it over.
 uint32_t RandomState();
 void SetRandomState(uint32_t state);
+
+// Text built in a caller's buffer, for code that must not touch the heap
+// (the crash filter's lines). What does not fit is cut; the text stays
+// zero-terminated.
+struct FixedText {
+    char* out;
+    size_t size;
+    size_t used;
+};
+FixedText FixedTextIn(char* buffer, size_t size);
+void AppendText(FixedText& text, const char* more);
+// Decimal, with zeros in front up to width digits ('-' before them).
+void AppendDecimal(FixedText& text, int64_t value, int32_t width = 0);
+// Upper-case hexadecimal, with zeros in front up to width digits.
+void AppendHex(FixedText& text, uint64_t value, int32_t width);
 
 bool SetWindowAlpha(int32_t window, std::optional<int32_t> alpha = std::nullopt);
 

@@ -19,7 +19,14 @@ std::string TextOf(HWND control) {
 
 bool IsCheckedBox(HWND box) { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+// A save's temporary file, whichever copy of the program wrote it.
+bool AnySaveLeftover(const std::string& dir) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((dir + "\\aobing.ini*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    FindClose(search);
+    return true;
+}
 
 class SettingsEndToEnd : public ::testing::Test {
 protected:
@@ -51,7 +58,7 @@ TEST_F(SettingsEndToEnd, HeroAndLobbyWaitComeBackAndTheNextMatchUsesThem) {
     EXPECT_EQ(ini.rfind("; kept as it is\r\n[addresses]\r\nLobbyFlag=017997B4\r\n", 0), 0u) << ini;
     EXPECT_NE(ini.find("\r\nHero=2\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("\r\nLobbyWait=1\r\n"), std::string::npos) << ini;
-    EXPECT_FALSE(Exists(first.programDir + "\\aobing.ini.tmp"));
+    EXPECT_FALSE(AnySaveLeftover(first.programDir));
     EndPlaythrough(first);
 
     // Second run in the same folder, nothing typed or clicked.

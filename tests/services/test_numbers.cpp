@@ -1,6 +1,9 @@
 // TextToInt and RandomInt: the rules the edit boxes and the random picks rely on.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "gameio/services.h"
 
 namespace {
@@ -96,3 +99,37 @@ TEST_F(RandomIntTest, StaysInBoundsOverManyDraws) {
     }
 }
 }  // namespace
+
+// The crash line's digits: built in place, cut rather than overrun.
+TEST(FixedText, DigitsAndCuts) {
+    const struct {
+        const char* what;
+        size_t size;
+        void (*build)(FixedText&);
+        const char* expected;
+    } cases[] = {
+        {"a 32-bit address, eight digits", 32, [](FixedText& t) { AppendHex(t, 0x4010, 8); }, "00004010"},
+        {"a 64-bit address that needs more", 32, [](FixedText& t) { AppendHex(t, 0x7FFE12345678ull, 8); },
+         "7FFE12345678"},
+        {"the largest code", 32, [](FixedText& t) { AppendHex(t, 0xFFFFFFFFu, 8); }, "FFFFFFFF"},
+        {"zero, two digits", 32, [](FixedText& t) { AppendDecimal(t, 0, 2); }, "00"},
+        {"hours past a day", 32, [](FixedText& t) { AppendDecimal(t, 123, 2); }, "123"},
+        {"negative, padded", 32, [](FixedText& t) { AppendDecimal(t, -7, 3); }, "-007"},
+        {"the smallest 64-bit value", 32, [](FixedText& t) { AppendDecimal(t, INT64_MIN); },
+         "-9223372036854775808"},
+        {"text and digits", 32, [](FixedText& t) { AppendText(t, "code="); AppendHex(t, 0xC0000005u, 8); },
+         "code=C0000005"},
+        {"cut at the buffer's end", 6, [](FixedText& t) { AppendText(t, "code="); AppendHex(t, 0xC0000005u, 8); },
+         "code="},
+        {"nothing fits but the zero", 1, [](FixedText& t) { AppendText(t, "x"); }, ""},
+    };
+    for (const auto& c : cases) {
+        char buffer[40];
+        std::memset(buffer, '#', sizeof buffer);
+        FixedText text = FixedTextIn(buffer, c.size);
+        c.build(text);
+        EXPECT_STREQ(buffer, c.expected) << c.what;
+        EXPECT_EQ(text.used, std::strlen(c.expected)) << c.what;
+        EXPECT_EQ(buffer[c.size], '#') << c.what << ": written past the buffer";
+    }
+}

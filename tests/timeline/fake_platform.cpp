@@ -820,6 +820,18 @@ std::vector<std::string> Changes;
 int CutAt = 0;
 uint32_t FailCode = 0;
 std::string FailKind;
+uint32_t ProcessId = 1000;
+int HookAt = 0;
+std::function<void()> Hook;
+
+// Runs the hook that waits for the change just counted.
+void AfterChange() {
+    if (HookAt <= 0 || static_cast<int>(Changes.size()) != HookAt) return;
+    HookAt = 0;
+    std::function<void()> action = std::move(Hook);
+    Hook = nullptr;
+    action();
+}
 
 enum class Change { Go, Cut, Dead };
 // Counts the change; says whether it happens, is the one cut, or comes
@@ -838,6 +850,14 @@ void ResetFiles() {
     CutAt = 0;
     FailCode = 0;
     FailKind.clear();
+    ProcessId = 1000;
+    HookAt = 0;
+    Hook = nullptr;
+}
+void SetOwnProcessId(uint32_t id) { ProcessId = id; }
+void AfterFileChange(int n, std::function<void()> action) {
+    HookAt = n;
+    Hook = std::move(action);
 }
 std::map<std::string, std::string>& Files() { return FolderFiles; }
 void SetUnreadable(const std::string& name, bool unreadable) { UnreadableFiles[name] = unreadable; }
@@ -868,6 +888,7 @@ uint32_t WriteFileToDisk(const std::string& fileName, const std::string& bytes) 
     }
     if (uint32_t code = FailureOf("write")) return code;
     FolderFiles[fileName] = bytes;
+    AfterChange();
     return 0;
 }
 
@@ -878,13 +899,25 @@ uint32_t MoveFileOver(const std::string& from, const std::string& to) {
     if (it == FolderFiles.end()) return 2;  // ERROR_FILE_NOT_FOUND
     FolderFiles[to] = it->second;
     FolderFiles.erase(it);
+    AfterChange();
     return 0;
 }
 
 bool RemoveFile(const std::string& fileName) {
     if (NextChange("remove " + fileName) != Change::Go) return false;
-    return FolderFiles.erase(fileName) > 0;
+    bool removed = FolderFiles.erase(fileName) > 0;
+    AfterChange();
+    return removed;
 }
+
+uint32_t OwnProcessId() { return ProcessId; }
+
+// The tries change nothing and are no changes: a folder whose writes or
+// moves fail refuses them too.
+bool FileCanBeReplaced(const std::string& fileName) {
+    return !FailureOf("move") && !UnreadableFiles[fileName] && FolderFiles.count(fileName) > 0;
+}
+bool FileCanBeMade(const std::string& fileName) { return !FailureOf("write") && !UnreadableFiles[fileName]; }
 
 // --- a client that runs with more rights than the program -----------------
 

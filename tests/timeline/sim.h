@@ -169,6 +169,12 @@ void FailFileChangesWith(uint32_t code, const std::string& kind);
 // Changes asked for, in order, cut or not: "write NAME", "move FROM TO",
 // "remove NAME".
 const std::vector<std::string>& FileChanges();
+// The id OwnProcessId() gives (ResetFiles() sets 1000): a second copy of
+// the program is the same code with another id.
+void SetOwnProcessId(uint32_t id);
+// Runs action once, right after the n-th change of a file has happened (as
+// another program would, between two steps of the program's own).
+void AfterFileChange(int n, std::function<void()> action);
 
 // --- a client that runs with more rights than the program ---
 // Opening the client's process is refused with access denied (its places

@@ -3,6 +3,7 @@
 // leaves the player's file whole.
 #include "timeline.h"
 
+#include <algorithm>
 #include <map>
 
 #include "bot/addressfile.h"
@@ -168,6 +169,30 @@ TEST(SettingsFile, SaveChangesOnlyTheSettingsLines) {
          "[settings]\nHero=1\n[addresses]\n[settings]\nRevive=1\n", With({{Setting::Revive, 0}}),
          "[settings]\nHero=1\nLobbyWait=5\nPickWait=3\nUltimateSeconds=60\nForceMove=0\nExclusiveTrial=0\n"
          "UltimateWithD=1\nUltimateMidLane=1\n[addresses]\n[settings]\nRevive=0\n"},
+        {"last line ends in a lone CR, CR LF file: ended with CR LF before the section",
+         "[addresses]\r\nLobbyFlag=017998B4\r\nInMatchFlag=01118CBC\r", DefaultSettings(),
+         std::string("[addresses]\r\nLobbyFlag=017998B4\r\nInMatchFlag=01118CBC\r\n\r\n") + DefaultsSection},
+        {"last line ends in a lone CR, LF file: ended with LF",
+         "[addresses]\nInMatchFlag=01118CBC\r", With({{Setting::Hero, 2}}),
+         "[addresses]\nInMatchFlag=01118CBC\n\n[settings]\nHero=2\nLobbyWait=5\nPickWait=3\nUltimateSeconds=60\n"
+         "ForceMove=0\nExclusiveTrial=0\nRevive=1\nUltimateWithD=1\nUltimateMidLane=1\n"},
+        {"one line ending in a lone CR: the break Notepad expects", "[addresses]\r", DefaultSettings(),
+         std::string("[addresses]\r\n\r\n") + DefaultsSection},
+        {"a [settings] entry ends in a lone CR, keys added after it",
+         "[settings]\r\nHero=1\r", With({{Setting::Hero, 2}}),
+         "[settings]\r\nHero=2\r\nLobbyWait=5\r\nPickWait=3\r\nUltimateSeconds=60\r\nForceMove=0\r\n"
+         "ExclusiveTrial=0\r\nRevive=1\r\nUltimateWithD=1\r\nUltimateMidLane=1\r\n"},
+        {"a lone CR at the very end with nothing after it stays",
+         std::string(DefaultsSection) + "; end\r", With({{Setting::Hero, 2}}),
+         "[settings]\r\nHero=2\r\nLobbyWait=5\r\nPickWait=3\r\nUltimateSeconds=60\r\nForceMove=0\r\n"
+         "ExclusiveTrial=0\r\nRevive=1\r\nUltimateWithD=1\r\nUltimateMidLane=1\r\n; end\r"},
+        {"a lone CR inside a comment: part of the line, kept",
+         "; 旧的\r注释\r\n[addresses]\r\nLobbyFlag=017998B4\r\n", DefaultSettings(),
+         std::string("; 旧的\r注释\r\n[addresses]\r\nLobbyFlag=017998B4\r\n\r\n") + DefaultsSection},
+        {"a lone CR inside a [settings] line: one bad entry, rewritten whole",
+         "[settings]\r\nHero=2\rRevive=0\r\n", With({{Setting::Revive, 0}}),
+         "[settings]\r\nHero=1\r\nLobbyWait=5\r\nPickWait=3\r\nUltimateSeconds=60\r\nForceMove=0\r\n"
+         "ExclusiveTrial=0\r\nRevive=0\r\nUltimateWithD=1\r\nUltimateMidLane=1\r\n"},
         {"a ']' that is a GBK second byte closes no section",
          "[settings]\r\n[\x81]\r\nHero=1\r\n", With({{Setting::Hero, 2}}),
          "[settings]\r\n[\x81]\r\nHero=2\r\nLobbyWait=5\r\nPickWait=3\r\nUltimateSeconds=60\r\n"
@@ -200,7 +225,26 @@ protected:
     std::vector<std::string> Changes() { return sim::FileChanges(); }
 };
 
-const std::vector<std::string> WriteThenMove = {"write aobing.ini.tmp", "move aobing.ini.tmp aobing.ini"};
+// ResetFiles() gives the program the process id 1000.
+const std::vector<std::string> WriteThenMove = {"write aobing.ini.1000.tmp", "move aobing.ini.1000.tmp aobing.ini"};
+
+std::vector<std::string> LogWhats() {
+    std::vector<std::string> log;
+    for (const sim::Entry& e : sim::LogLines()) log.push_back(e.what);
+    return log;
+}
+
+// A valid file of exactly size bytes: addresses, then comment lines.
+std::string FileOfSize(size_t size, const std::string& start = AddressLines) {
+    std::string bytes = start;
+    while (bytes.size() + 2 < size) {
+        // Lines of up to 200 bytes, none left shorter than a line break.
+        const size_t rest = size - bytes.size() - 2;
+        const size_t line = rest <= 200 ? rest : std::min<size_t>(rest - 3, 200);
+        bytes += (line == 1 ? std::string(";") : "; " + std::string(line - 2, 'x')) + "\r\n";
+    }
+    return bytes;
+}
 }  // namespace
 
 TEST_F(SettingsSave, NewFileGoesThroughTheTemporaryOne) {
@@ -263,7 +307,7 @@ TEST_F(SettingsSave, SaveCutShortLeavesTheOldFileWhole) {
         sim::CutFileChangeAt(0);
         SaveSettings(AllChanged);
         EXPECT_EQ(Folder()["aobing.ini"], saved);
-        EXPECT_EQ(Folder().count("aobing.ini.tmp"), 0u);
+        EXPECT_EQ(Folder().count("aobing.ini.1000.tmp"), 0u);
     }
 }
 
@@ -275,7 +319,7 @@ TEST_F(SettingsSave, FolderThatCannotBeWrittenIsLoggedAndLeavesNoLeftover) {
         sim::FailFileChangesWith(5, kind);  // ERROR_ACCESS_DENIED
         SaveSettings(AllChanged);
         EXPECT_EQ(Folder()["aobing.ini"], AddressLines);
-        EXPECT_EQ(Folder().count("aobing.ini.tmp"), 0u);
+        EXPECT_EQ(Folder().count("aobing.ini.1000.tmp"), 0u);
         ASSERT_EQ(sim::LogLines().size(), 1u);
         EXPECT_EQ(sim::LogLines()[0].what, "error what=settings-save code=5");
     }
@@ -303,4 +347,156 @@ TEST_F(SettingsSave, OversizedFileGivesTheDefaults) {
     std::vector<std::string> log;
     for (const sim::Entry& e : sim::LogLines()) log.push_back(e.what);
     EXPECT_EQ(log, std::vector<std::string>{"error what=settings-load reason=too-large"});
+}
+
+// The next start's reading applied to what a save would write: each row is
+// a text that start would refuse or read otherwise.
+TEST(SettingsFile, SavedTextProblemReadsAsTheStartDoes) {
+    const std::string good = std::string(AddressLines) + "\r\n" + DefaultsSection;
+    std::string otherValue = good;
+    otherValue.replace(otherValue.find("Revive=1"), 8, "Revive=0");
+    std::string missingKey = good;
+    missingKey.erase(missingKey.find("PickWait=3\r\n"), 12);
+    std::string otherAddress = good;
+    otherAddress.replace(otherAddress.find("017998B4"), 8, "017998B8");
+    const struct {
+        const char* what;
+        std::string text;
+        const char* problem;
+    } cases[] = {
+        {"the addresses and every setting as they were", good, nullptr},
+        {"exactly at the size limit", FileOfSize(AddressFileLimit, good), nullptr},
+        {"one byte over the size limit", FileOfSize(AddressFileLimit + 1, good), "too-large"},
+        // What a save once made of a last line ending in a lone CR.
+        {"a CR glued to an address", "[addresses]\r\nLobbyFlag=017998B4\r\nInMatchFlag=01118CBC\r\r\n\r\n" +
+                                         std::string(DefaultsSection), "addresses"},
+        {"another address than before", otherAddress, "addresses"},
+        {"an address dropped", std::string(DefaultsSection), "addresses"},
+        {"a setting with another value", otherValue, "settings"},
+        {"a setting missing", missingKey, "settings"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const char* problem = SavedTextProblem(AddressLines, c.text, DefaultSettings());
+        EXPECT_STREQ(problem ? problem : "none", c.problem ? c.problem : "none");
+    }
+}
+
+// A file that the start takes must still be taken after the save: a save
+// that would push it past 64 KiB writes nothing at all.
+TEST_F(SettingsSave, SaveThatWouldPassTheSizeLimitWritesNothing) {
+    const size_t growth = RewriteSettings(FileOfSize(1000), DefaultSettings()).size() - 1000;
+    std::string withSettings = FileOfSize(AddressFileLimit - 1, std::string(AddressLines) + DefaultsSection);
+    const struct {
+        const char* what;
+        std::string bytes;
+        SettingValues values;
+        bool saved;
+    } cases[] = {
+        {"1 byte below the limit, no [settings] yet", FileOfSize(AddressFileLimit - 1), DefaultSettings(), false},
+        {"65,400 bytes, no [settings] yet", FileOfSize(65400), DefaultSettings(), false},
+        {"the section lands exactly on the limit", FileOfSize(AddressFileLimit - growth), DefaultSettings(), true},
+        {"a longer value pushes it over", withSettings, With({{Setting::LobbyWait, 86400}}), false},
+        {"a value of the same length keeps it below", withSettings, With({{Setting::LobbyWait, 7}}), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        ASSERT_TRUE(ParseAddressFile(c.bytes).valid);
+        Folder()["aobing.ini"] = c.bytes;
+        SaveSettings(c.values);
+        if (c.saved) {
+            EXPECT_EQ(Changes(), WriteThenMove);
+            EXPECT_LE(Folder()["aobing.ini"].size(), AddressFileLimit);
+            EXPECT_EQ(Text(LoadSettings().values), Text(c.values));
+        } else {
+            EXPECT_EQ(Changes(), std::vector<std::string>{});
+            EXPECT_EQ(Folder()["aobing.ini"], c.bytes);
+            EXPECT_EQ(LogWhats(), std::vector<std::string>{"error what=settings-save reason=too-large"});
+        }
+        EXPECT_TRUE(ParseAddressFile(Folder()["aobing.ini"]).valid);
+    }
+}
+
+// The file a save leaves is one the next start takes, with the same
+// addresses: the last line that ends in a lone CR, as a player's editor
+// may leave it.
+TEST_F(SettingsSave, LastLineEndingInALoneCrStaysReadable) {
+    for (const char* bytes : {"[addresses]\r\nLobbyFlag=017998B4\r\nInMatchFlag=01118CBC\r",
+                              "[addresses]\nLobbyFlag=017998B4\nInMatchFlag=01118CBC\r"}) {
+        SCOPED_TRACE(HexBytes(bytes));
+        SetUp();
+        Folder()["aobing.ini"] = bytes;
+        SaveSettings(AllChanged);
+        EXPECT_EQ(Changes(), WriteThenMove);
+        EXPECT_EQ(LogWhats(), std::vector<std::string>{"settings saved=1"});
+        const AddressFile file = ParseAddressFile(Folder()["aobing.ini"]);
+        ASSERT_TRUE(file.valid) << HexBytes(Folder()["aobing.ini"]);
+        EXPECT_EQ(file.addresses[static_cast<int>(GamePlace::InMatchFlag)], "01118CBC");
+        EXPECT_EQ(Text(LoadSettings().values), Text(AllChanged));
+    }
+}
+
+// Two copies of the program in one folder, the second saving while the
+// first's new text waits in its temporary file: each has a file of its own,
+// so neither takes, cuts or deletes the other's, and both saves land.
+TEST_F(SettingsSave, TwoCopiesSaveThroughTemporaryFilesOfTheirOwn) {
+    Folder()["aobing.ini"] = AddressLines;
+    const SettingValues firstValues = With({{Setting::Hero, 2}});
+    std::string firstTemporary, secondTemporary, firstSawOwnFile;
+    sim::SetOwnProcessId(1200);
+    sim::AfterFileChange(1, [&] {
+        firstSawOwnFile = Folder()["aobing.ini.1200.tmp"];
+        sim::SetOwnProcessId(3400);
+        secondTemporary = SettingsTempFileName();
+        SaveSettings(AllChanged);
+        sim::SetOwnProcessId(1200);
+    });
+    firstTemporary = SettingsTempFileName();
+    SaveSettings(firstValues);
+    EXPECT_NE(firstTemporary, secondTemporary);
+    EXPECT_EQ(firstSawOwnFile, RewriteSettings(AddressLines, firstValues));
+    EXPECT_EQ(Changes(), (std::vector<std::string>{
+                             "write aobing.ini.1200.tmp",
+                             "write aobing.ini.3400.tmp",
+                             "move aobing.ini.3400.tmp aobing.ini",
+                             "move aobing.ini.1200.tmp aobing.ini",
+                         }));
+    EXPECT_EQ(LogWhats(), (std::vector<std::string>{"settings saved=1", "settings saved=1"}));
+    // The last to replace the file wins, whole; nothing is left behind.
+    EXPECT_EQ(Folder()["aobing.ini"], RewriteSettings(AddressLines, firstValues));
+    EXPECT_EQ(Folder().size(), 1u);
+}
+
+// Whether a save could work, asked at start without a save: what would
+// keep a save from landing says no, and the question changes no file.
+TEST_F(SettingsSave, WhetherASaveCouldLandIsTriedWithoutChangingAnything) {
+    const struct {
+        const char* what;
+        bool present;
+        bool unreadable;
+        const char* failing;  // "write", "move" or ""
+        const char* unreadableName;
+        bool could;
+    } cases[] = {
+        {"no file, the folder takes new files", false, false, "", "", true},
+        {"a file that can be replaced", true, false, "", "", true},
+        {"no file, and no new file can be made", false, false, "write", "", false},
+        {"a file held so that it cannot be replaced", true, false, "move", "", false},
+        {"no file: nothing to replace", false, false, "move", "", true},
+        {"a file that cannot be read", true, true, "", "", false},
+        {"the temporary name taken by a folder", true, false, "", "aobing.ini.1000.tmp", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        if (c.present) Folder()["aobing.ini"] = AddressLines;
+        sim::SetUnreadable("aobing.ini", c.unreadable);
+        sim::SetUnreadable(c.unreadableName, true);
+        sim::FailFileChangesWith(5, c.failing);
+        const auto before = Folder();
+        EXPECT_EQ(SettingsCanBeSaved(), c.could);
+        EXPECT_EQ(Changes(), std::vector<std::string>{});
+        EXPECT_EQ(Folder(), before);
+    }
 }

@@ -16,6 +16,7 @@
 #include "bot/steps.h"
 #include "app/windowlife.h"
 #include "support/screen.h"
+#include "gameio/services.h"
 #include "gameio/waits.h"
 #include "resources/resource_ids.h"
 #include "support/programs.h"
@@ -285,6 +286,54 @@ TEST_F(Windows, MainWindowGeometryAndStyle) {
     Picture shot = CaptureWindow(Main());
     ASSERT_GT(shot.width, 0);
     SaveBitmap(shot, ArtifactsDir() + "\\main-window-unskinned.bmp");
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// A logoff or shutdown: the settings are saved as soon as Windows asks, and
+// the end of the session closes the window as the player's close does, its
+// exit line naming why. A session that another program kept going goes on.
+TEST_F(Windows, EndOfTheSessionSavesAndClosesAsTheCloseDoes) {
+    const struct {
+        const char* what;
+        BOOL ends;
+    } cases[] = {{"the session ends", TRUE}, {"another program kept the session going", FALSE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!Main()) LoadMainWindow();
+        ASSERT_NE(Main(), nullptr);
+        Pump(30);
+        const std::string dir = MakeScratchDir("session-end");
+        const std::string was = CurrentDirectory();
+        ASSERT_TRUE(SetCurrentDirectoryA(dir.c_str()));
+        SetWindowTextA(Window(编辑框1), "17");
+        SetWindowEventsEnabled(true);
+        EXPECT_EQ(SendMessageA(Main(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+        const std::string asked = ReadFileBytes(dir + "\\aobing.log");
+        EXPECT_NE(ReadFileBytes(dir + "\\aobing.ini").find("\r\nLobbyWait=17\r\n"), std::string::npos);
+        EXPECT_EQ(asked.find(" exit"), std::string::npos) << "nothing ends before the session does";
+        SendMessageA(Main(), WM_ENDSESSION, c.ends, ENDSESSION_LOGOFF);
+        PumpResult r = Pump(100);
+        SetWindowEventsEnabled(false);
+        SetCurrentDirectoryA(was.c_str());
+        const std::string log = ReadFileBytes(dir + "\\aobing.log");
+        if (c.ends) {
+            EXPECT_EQ(Main(), nullptr);
+            EXPECT_TRUE(r.quit);
+            EXPECT_EQ(Occurrences(log, " exit"), 1u) << log;
+            const size_t exit = log.find(" exit reason=session-end\r\n");
+            ASSERT_NE(exit, std::string::npos) << log;
+            EXPECT_NE(log.find(" summary matches=0 ", exit), std::string::npos) << log;
+        } else {
+            EXPECT_NE(Main(), nullptr);
+            EXPECT_FALSE(r.quit);
+            EXPECT_EQ(log.find(" exit"), std::string::npos) << log;
+        }
+    }
 }
 
 class StartWindow : public Windows {};

@@ -1,0 +1,14 @@
+// A line in aobing.log when the program meets an exception that nothing
+// handles, so that a player who finds it gone in the morning has something
+// to send.
+#pragma once
+
+struct _EXCEPTION_POINTERS;
+
+// Puts CrashFilter in place as the process's last filter; once, at start.
+void InstallCrashFilter();
+
+// Writes "error what=crash code=XXXXXXXX address=XXXXXXXX" and the summary,
+// once per process, then leaves the exception to Windows
+// (EXCEPTION_CONTINUE_SEARCH): the process ends as it would without it.
+long __stdcall CrashFilter(_EXCEPTION_POINTERS* pointers);

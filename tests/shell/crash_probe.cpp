@@ -1,0 +1,61 @@
+// A test program that carries the program's crash filter and then fails in
+// the way its argument names. aobing.exe itself has no way to be made to
+// crash: this is the only trigger, and it is built with the tests.
+//   jump    calls code at 0x12345678, where nothing is mapped
+//   window  the same inside a window procedure, from the message loop
+//   raise   raises the exception E0421234
+//   filter  hands the filter a made-up exception twice and exits with the
+//           first answer (EXCEPTION_CONTINUE_SEARCH is 0)
+#include <windows.h>
+
+#include <cstring>
+
+#include "app/crash.h"
+#include "bot/summary.h"
+
+namespace {
+const uintptr_t Nowhere = 0x12345678;
+
+void JumpNowhere() { reinterpret_cast<void (*)()>(Nowhere)(); }
+
+LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_USER) JumpNowhere();
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+int CrashInWindow() {
+    WNDCLASSA c = {};
+    c.lpfnWndProc = Procedure;
+    c.hInstance = GetModuleHandleA(nullptr);
+    c.lpszClassName = "CrashProbeWindow";
+    RegisterClassA(&c);
+    HWND window = CreateWindowA(c.lpszClassName, "", 0, 0, 0, 10, 10, nullptr, nullptr, c.hInstance, nullptr);
+    PostMessageA(window, WM_USER, 0, 0);
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+    return 3;
+}
+
+int HandTheFilterAnException() {
+    EXCEPTION_RECORD record = {};
+    record.ExceptionCode = 0xC0000094;  // an integer divided by zero
+    record.ExceptionAddress = reinterpret_cast<void*>(static_cast<uintptr_t>(0x00ABCDEF));
+    EXCEPTION_POINTERS pointers = {&record, nullptr};
+    long first = CrashFilter(&pointers);
+    CrashFilter(&pointers);
+    return static_cast<int>(first);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    InstallCrashFilter();
+    // Something to sum up: one match, and a running time.
+    SummaryStarts();
+    CountFor(Tally::Matches);
+    const char* how = argc > 1 ? argv[1] : "";
+    if (!std::strcmp(how, "jump")) JumpNowhere();
+    if (!std::strcmp(how, "window")) return CrashInWindow();
+    if (!std::strcmp(how, "raise")) RaiseException(0xE0421234, 0, 0, nullptr);
+    if (!std::strcmp(how, "filter")) return HandTheFilterAnException();
+    return 2;
+}

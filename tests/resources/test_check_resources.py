@@ -11,10 +11,10 @@ import sys
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-_spec = importlib.util.spec_from_file_location(
+_module_file = importlib.util.spec_from_file_location(
     "check_resources", os.path.join(HERE, "..", "..", "scripts", "check-resources.py"))
-check_resources = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(check_resources)
+check_resources = importlib.util.module_from_spec(_module_file)
+_module_file.loader.exec_module(check_resources)
 
 EXE = VERSION = None
 

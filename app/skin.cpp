@@ -34,9 +34,16 @@ std::string SkinPath() { return CurrentDirectory() + "\\" + SkinFileName; }
 
 void Attach() {
     // Loaded by its full path: a library of the same name elsewhere on the
-    // search path must never be the one that runs.
+    // search path must never be the one that runs. Our own bytes can still
+    // fail to load (a system library it needs is missing, a scanner holds
+    // the file): the player then loses the looks, not the program.
     using AttachFunction = int(__stdcall*)(const char*, const char*);
-    auto attach = reinterpret_cast<AttachFunction>(BindByName(LibraryName, "SkinH_AttachEx", LibraryPath()));
+    uint32_t error = 0;
+    auto attach = reinterpret_cast<AttachFunction>(TryBindByName(LibraryName, "SkinH_AttachEx", LibraryPath(), error));
+    if (!attach) {
+        LogEvent("error", "what=skin-load code=" + std::to_string(error));
+        return;
+    }
     attach(SkinPath().c_str(), "");
     Attached = true;
 }
@@ -65,8 +72,10 @@ void SkinSetUp() {
 void SkinCleanUp() {
     if (Attached) {
         using DetachFunction = int(__stdcall*)();
-        auto detach = reinterpret_cast<DetachFunction>(BindByName(LibraryName, "SkinH_Detach", LibraryPath()));
-        detach();
+        uint32_t error = 0;
+        auto detach = reinterpret_cast<DetachFunction>(TryBindByName(LibraryName, "SkinH_Detach", LibraryPath(), error));
+        if (detach) detach();
+        else LogEvent("error", "what=skin-load code=" + std::to_string(error));
         Attached = false;
     }
     if (SkinFileWritten) RemoveFile(SkinPath());

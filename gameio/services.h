@@ -79,12 +79,18 @@ void AppendHex(FixedText& text, uint64_t value, int32_t width);
 
 bool SetWindowAlpha(int32_t window, std::optional<int32_t> alpha = std::nullopt);
 
-// Binds a function of a library by name at its first call. When the library
+// Binds a function of a library by name at its first call. The library's
+// dependencies come from the system folder only, where the system allows
+// choosing (Windows 8 on, Windows 7 with its update). When the library
 // cannot be loaded or lacks the export, shows the run-time error box and ends
 // the process with exit code -1. `libraryPath` is what gets loaded (a full
 // path where the search order must not decide); `libraryName` is what the
 // error box names.
 void* BindByName(const std::string& libraryName, const std::string& function,
                  const std::string& libraryPath = "");
+// The same without the box: nullptr, and the Win32 error code in error, when
+// the library cannot be loaded or lacks the export; a later call tries again.
+void* TryBindByName(const std::string& libraryName, const std::string& function,
+                    const std::string& libraryPath, uint32_t& error);
 // The text of the run-time error box for a library and function.
 std::string RuntimeErrorText(const std::string& libraryName, const std::string& function);

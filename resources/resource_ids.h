@@ -4,3 +4,6 @@
 #define IDR_SPLASH_JPEG 101
 #define IDR_SKIN_LIBRARY 201
 #define IDR_SKIN_FILE 202
+// The program's manifest (resource type 24): Windows reads the one with
+// this identifier when it starts the process.
+#define IDR_MANIFEST 1

@@ -17,6 +17,10 @@ build_arch() {
 # The shipped program is 32-bit and must always build.
 echo "== building i686"
 build_arch i686 >/dev/null
+# What Windows and Explorer read from the shipped program: its manifest and
+# its version block, field by field.
+resources_status=0
+python3 "$ROOT/scripts/check-resources.py" "$ROOT/build/i686/bin/aobing.exe" || resources_status=$?
 if [ "$ARCH" != i686 ]; then
   echo "== this machine cannot execute 32-bit code: tests run the x86_64 build under 64-bit Wine"
   echo "== building $ARCH"
@@ -40,6 +44,10 @@ cd "$B"
 # list, and several look for "300.exe" by name.
 test_status=0
 ctest --output-on-failure "$@" || test_status=$?
+if [ "$resources_status" != 0 ]; then
+  echo "!! the 32-bit program's manifest or version block is wrong (see the check above)" >&2
+  exit 1
+fi
 if [ "$release_status" != 0 ]; then
   echo "!! the download did not build reproducibly (see the check above)" >&2
   exit 1

@@ -1,8 +1,11 @@
 #include "shell_run.h"
 
+#include <tlhelp32.h>
+
 #include "app/mainwindow.h"
 #include "app/setup.h"
 #include "support/dialogs.h"
+#include "support/screen.h"
 
 const char* const NotRunningText = "游戏未运行，请运行游戏！脚本会自动初始化！";
 const char* const FoundText = "脚本初始化成功！";
@@ -60,4 +63,25 @@ DWORD CloseMainWindow(ProgramCopy& copy) {
 
 HANDLE LockAgainstWriting(const std::string& path) {
     return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+std::vector<std::string> ModulesNamed(DWORD processId, const std::string& name) {
+    auto upper = [](std::string text) {
+        CharUpperBuffA(&text[0], static_cast<DWORD>(text.size()));
+        return text;
+    };
+    std::vector<std::string> paths;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId);
+    if (snapshot == INVALID_HANDLE_VALUE) return paths;
+    MODULEENTRY32 entry = {};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Module32First(snapshot, &entry); more; more = Module32Next(snapshot, &entry))
+        if (upper(entry.szModule) == upper(name)) paths.push_back(upper(entry.szExePath));
+    CloseHandle(snapshot);
+    return paths;
+}
+
+COLORREF MainWindowCorner(HWND main) {
+    Repaint(main);
+    return CaptureClient(main).At(3, 3);
 }

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "support/programs.h"
 
@@ -35,3 +36,9 @@ bool NoBoxFor(DWORD processId, DWORD ms);
 DWORD CloseMainWindow(ProgramCopy& copy);
 // Holds a file open so that nobody can write it (reading stays allowed).
 HANDLE LockAgainstWriting(const std::string& path);
+// The full paths, upper case, of the modules of a process whose file name is
+// name (any letter case).
+std::vector<std::string> ModulesNamed(DWORD processId, const std::string& name);
+// The colour of the main window's client area near its top-left corner, once
+// it has been drawn afresh: the skin's background, or the system's.
+COLORREF MainWindowCorner(HWND main);

@@ -79,7 +79,9 @@ TEST_F(Timeline, UltimateGlidesOnlyOverAGameThatShowsAndAnIdlePlayer) {
         expected.push_back({8500, "key F1"});
         EXPECT_TRUE(SameTrace(expected, InputsBetween(0, 20000)));
         EXPECT_EQ(LogCountOf("skip what=glide"), c.reason ? 1u : 0u);
-        if (c.reason) EXPECT_EQ(LogCount(std::string("skip what=glide reason=") + c.reason), 1u);
+        if (c.reason) {
+            EXPECT_EQ(LogCount(std::string("skip what=glide reason=") + c.reason), 1u);
+        }
         EXPECT_EQ(LogCount("ultimate d=1"), 1u);
         EXPECT_EQ(sim::Period(自动扔R), 55000);
     }
@@ -140,7 +142,9 @@ TEST_F(Timeline, ForceWalkLeavesThePlayersMouseAlone) {
         sim::RunUntil(50000);
         EXPECT_TRUE(SameTrace(*c.expected, InputsBetween(29000, 50000)));
         EXPECT_EQ(LogCountOf("skip what=move"), c.logLine ? 1u : 0u);
-        if (c.logLine) EXPECT_EQ(LogCount(c.logLine), 1u);
+        if (c.logLine) {
+            EXPECT_EQ(LogCount(c.logLine), 1u);
+        }
     }
 }
 

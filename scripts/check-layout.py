@@ -2,8 +2,9 @@
 """Checks the include rules of the program's sources: app/ may include bot/
 and gameio/, bot/ may include gameio/ (and bot/window.h, which app/
 implements) but nothing of app/, gameio/ nothing of the program's own, the
-simulated client (sim/) only its own files; and no two source files depend on each other, directly or round a longer loop (a
-file depends on the .cpp file behind each header it includes).
+simulated client (sim/) only its own files; and no two source files depend
+on each other, directly or round a longer loop (a file depends on the .cpp
+file behind each header it includes).
 Prints each fault and exits 1 when there is one. Usage: check-layout.py [root]"""
 import glob
 import os

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Checks the include rules of the program's sources: app/ may include bot/
 and gameio/, bot/ may include gameio/ (and bot/window.h, which app/
-implements) but nothing of app/, gameio/ nothing of the program's own; and no
-two source files depend on each other, directly or round a longer loop (a
-file depends on the .cpp file behind each header it includes).
+implements) but nothing of app/, gameio/ nothing of the program's own, the
+simulated client (sim/) only its own files; and no two source files depend
+on each other, directly or round a longer loop (a file depends on the .cpp
+file behind each header it includes).
 Prints each fault and exits 1 when there is one. Usage: check-layout.py [root]"""
 import glob
 import os
@@ -11,8 +12,13 @@ import re
 import sys
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
-FOLDERS = ("app", "bot", "gameio", "skin")
-ALLOWED = {"app": ("app", "bot", "gameio", "resources"), "bot": ("bot", "gameio"), "gameio": ("gameio",)}
+FOLDERS = ("app", "bot", "gameio", "skin", "sim")
+ALLOWED = {
+    "app": ("app", "bot", "gameio", "resources"),
+    "bot": ("bot", "gameio"),
+    "gameio": ("gameio",),
+    "sim": ("sim",),
+}
 
 
 def includes(path):

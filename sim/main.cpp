@@ -5,6 +5,7 @@
 // it can be asked for in sim/mishaps.h.
 #include <windows.h>
 
+#include <cstdlib>  // __argc, __argv
 #include <cstring>
 
 #include "sim/game.h"

@@ -1,6 +1,7 @@
-// The client's command line. Unknown options and malformed values of the
-// options below that are checked are refused: a line on stderr (or a box
-// when there is none) and exit 2.
+// The client's command line. An unknown option, an unknown place in --set,
+// and a malformed --place-offset, --hang or --minimize are refused: a line
+// on stderr (or a box when there is none) and exit 2. The other numbers are
+// read leniently (atoi).
 //
 //   --trace=<path>          the trace, see sim/trace.h
 //   --title=<text>          the main window's title (300英雄)
@@ -14,15 +15,17 @@
 //   --match-ms=<ms>         a match's length (120000)
 //   --death-ms=<ms>         the hero dies that long into a match (0: never)
 //   --exit-after-ms=<ms>    the client ends itself (0: never)
-//   --place-offset=<hex>    see sim/places.h (checked)
+//   --place-offset=<hex>    see sim/places.h
 //   --hide-places           see sim/places.h
-//   --hang=<when>,<ms>      the client stops pumping its messages for <ms>;
-//                           repeatable, each once (checked; sim/mishaps.h)
-//   --minimize=<when>       the main window is minimized once (checked;
-//                           sim/mishaps.h)
-// <when> for --hang: <ms> after start, or dbl:<x>:<y>, right after the main
-// window handled a left double click at that client point (within 3 px).
-// <when> for --minimize: <ms> after start, or match, when InMatchFlag is 1.
+//   --hang=<when>,<ms>      the client stops pumping its messages for <ms>
+//                           (at least 1); repeatable up to 8 times, each
+//                           happens once (sim/mishaps.h)
+//   --minimize=<when>       the main window is minimized, once; given at
+//                           most once (sim/mishaps.h)
+// <when> for --hang: <ms> after start (decimal), or dbl:<x>:<y>, right after
+// the main window handled a left double click at that client point (within
+// 3 px, as the game's points). <when> for --minimize: <ms> after start, or
+// match: as soon as InMatchFlag is 1.
 #pragma once
 #include <windows.h>
 

@@ -1,9 +1,9 @@
 // Running the simulated game client (300.exe) from a test. Options are those
 // listed in sim/options.h (--title=, --hidden, --children, --state=,
 // --set=Place=value, --force-hero=, --load-ms=, --match-ms=, --death-ms=,
-// --exit-after-ms=, --place-offset=, --hide-places, --hang=, --minimize=). Each client
-// gets a trace file of its own in a fresh scratch directory; read it with
-// support/trace.h.
+// --exit-after-ms=, --place-offset=, --hide-places, --hang=, --minimize=).
+// Each client gets a trace file of its own in a fresh scratch directory;
+// read it with support/trace.h.
 #pragma once
 #include <windows.h>
 

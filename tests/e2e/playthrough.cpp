@@ -30,18 +30,18 @@ BOOL CALLBACK MatchControl(HWND child, LPARAM parameter) {
     return TRUE;
 }
 
-void TypeText(HWND edit, const std::string& text) {
-    SendMessageA(edit, EM_SETSEL, 0, -1);
-    SendMessageA(edit, WM_CLEAR, 0, 0);
-    for (unsigned char c : text) SendMessageA(edit, WM_CHAR, c, 1);
-}
-
 std::string Seconds(DWORD from, DWORD tick) {
     char text[32];
     snprintf(text, sizeof(text), "%7.1f", static_cast<double>(static_cast<int32_t>(tick - from)) / 1000.0);
     return text;
 }
 }  // namespace
+
+void TypeText(HWND edit, const std::string& text) {
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    SendMessageA(edit, WM_CLEAR, 0, 0);
+    for (unsigned char c : text) SendMessageA(edit, WM_CHAR, c, 1);
+}
 
 HWND FindControl(HWND mainWindow, const char* className, int left, int top) {
     ControlSpot spot = {className, left, top, nullptr};

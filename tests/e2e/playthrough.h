@@ -55,3 +55,5 @@ void Note(Playthrough& run, const std::string& what);
 // A control of the main window found as a person finds it: by its kind
 // (window class) and its place in the window's client area.
 HWND FindControl(HWND mainWindow, const char* className, int left, int top);
+// Replaces what an edit box of the main window holds, key by key.
+void TypeText(HWND edit, const std::string& text);

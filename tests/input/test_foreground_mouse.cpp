@@ -355,10 +355,14 @@ TEST_F(ForegroundMouse, WindowShowsAtTellsWhereInputReachesTheWindow) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WindowShowsAt(handle, c.x, c.y), c.reaches) << c.name;
+        // No cursor goes off the screen: that row asks WindowShowsAt only.
+        if (c.x <= -1000) continue;
         Point origin = GetClientOrigin(handle);
-        if (c.x > -1000 && PlaceCursor(origin.x + c.x, origin.y + c.y)) {
-            EXPECT_EQ(WindowUnderCursor(handle), c.reaches) << c.name << ", under the cursor";
-        }
+        // A cursor that will not settle fails the row (not an assertion: the
+        // windows below must still go, or they cover the later tests).
+        const bool placed = PlaceCursor(origin.x + c.x, origin.y + c.y);
+        EXPECT_TRUE(placed) << c.name << ": the cursor did not settle";
+        if (placed) EXPECT_EQ(WindowUnderCursor(handle), c.reaches) << c.name << ", under the cursor";
     }
     EXPECT_FALSE(WindowShowsAt(0, 150, 120));
     EXPECT_FALSE(WindowMinimized(handle));

@@ -94,6 +94,11 @@ TEST(SettingsFile, FileGivesItsGoodValuesAndNamesTheRest) {
         {"out of range", "[settings]\nLobbyWait=-1\nPickWait=86401\nUltimateSeconds=99999999999999999999\n"
                          "Hero=0\n",
          {}, "LobbyWait:out-of-range PickWait:out-of-range UltimateSeconds:out-of-range Hero:out-of-range "},
+        // 2^64 + 5, 2^65 + 60 and 2^64 + 1: a reader that wraps would take them for 5, 60 and 1.
+        {"numbers past 64 bits do not wrap into range",
+         "[settings]\nLobbyWait=18446744073709551621\nUltimateSeconds=36893488147419103292\n"
+         "ForceMove=18446744073709551617\n",
+         {}, "LobbyWait:out-of-range UltimateSeconds:out-of-range ForceMove:not-0-or-1 "},
         {"not 0 or 1", "[settings]\nForceMove=2\nRevive=yes\nExclusiveTrial=-1\nUltimateWithD=\n"
                        "UltimateMidLane=1\n",
          {{Setting::UltimateMidLane, 1}},
@@ -107,6 +112,8 @@ TEST(SettingsFile, FileGivesItsGoodValuesAndNamesTheRest) {
          {{Setting::PickWait, 4}}, ""},
         {"byte order mark", "\xEF\xBB\xBF[settings]\r\nRevive=0\r\n", {{Setting::Revive, 0}}, ""},
         {"two [settings] sections", "[settings]\nHero=2\n[addresses]\n[Settings]\nRevive=0\n",
+         {{Setting::Hero, 2}, {Setting::Revive, 0}}, ""},
+        {"spaces and tabs inside the brackets", "[addresses]\r\n[ settings ]\r\nHero=2\r\n[\tSettings\t]\r\nRevive=0\r\n",
          {{Setting::Hero, 2}, {Setting::Revive, 0}}, ""},
     };
     for (const Case& c : cases) {
@@ -153,6 +160,12 @@ TEST(SettingsFile, SaveChangesOnlyTheSettingsLines) {
          "[addresses]\nLobbyFlag=017998B4", With({{Setting::Revive, 0}}),
          "[addresses]\nLobbyFlag=017998B4\n\n[settings]\nHero=1\nLobbyWait=5\nPickWait=3\nUltimateSeconds=60\n"
          "ForceMove=0\nExclusiveTrial=0\nRevive=0\nUltimateWithD=1\nUltimateMidLane=1\n"},
+        {"no section, the last line blank: no second blank line",
+         std::string(AddressLines) + "\r\n", DefaultSettings(), std::string(AddressLines) + "\r\n" + DefaultsSection},
+        {"no section, the last line spaces without a break", "[addresses]\nLobbyFlag=017998B4\n  ",
+         DefaultSettings(),
+         "[addresses]\nLobbyFlag=017998B4\n  \n[settings]\nHero=1\nLobbyWait=5\nPickWait=3\nUltimateSeconds=60\n"
+         "ForceMove=0\nExclusiveTrial=0\nRevive=1\nUltimateWithD=1\nUltimateMidLane=1\n"},
         {"the header is the last line, without a break", "[settings]", DefaultSettings(), DefaultsSection},
         {"bad values and unknown keys: the bad ones rewritten, the unknown kept",
          "[settings]\r\nHero=9\r\nMyNote=keep me\r\nLobbyWait=abc\r\n", DefaultSettings(),
@@ -338,15 +351,36 @@ TEST_F(SettingsSave, EachUnusedLineIsLoggedOnceAtLoad) {
                    }));
 }
 
-// A file over the size limit is refused whole, its settings too: only its
-// start is read, and a cut-off last line must not pass for a value.
-TEST_F(SettingsSave, OversizedFileGivesTheDefaults) {
-    Folder()["aobing.ini"] = "[settings]\r\nHero=2\r\nRevive=0\r\n" + std::string(70000, ';') + "\r\n";
-    SettingsRead read = LoadSettings();
-    EXPECT_EQ(Text(read.values), Text(DefaultSettings()));
-    std::vector<std::string> log;
-    for (const sim::Entry& e : sim::LogLines()) log.push_back(e.what);
-    EXPECT_EQ(log, std::vector<std::string>{"error what=settings-load reason=too-large"});
+// A file up to the size limit is read; one over it is refused whole, its
+// settings too: only its start is read, and a cut-off last line must not
+// pass for a value.
+TEST_F(SettingsSave, FileIsReadUpToTheSizeLimit) {
+    const std::string head = "[settings]\r\nHero=2\r\nRevive=0\r\n";
+    // A comment line fills the file to the size wanted.
+    auto fileOf = [&](size_t size) { return head + std::string(size - head.size() - 2, ';') + "\r\n"; };
+    const SettingValues kept = With({{Setting::Hero, 2}, {Setting::Revive, 0}});
+    const std::vector<std::string> refused = {"error what=settings-load reason=too-large"};
+    const struct Case {
+        size_t size;
+        SettingValues values;
+        std::vector<std::string> log;
+    } cases[] = {
+        {AddressFileLimit - 1, kept, {}},
+        {AddressFileLimit, kept, {}},
+        {AddressFileLimit + 1, DefaultSettings(), refused},
+        {70000, DefaultSettings(), refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        SetUp();
+        Folder()["aobing.ini"] = fileOf(c.size);
+        ASSERT_EQ(Folder()["aobing.ini"].size(), c.size);
+        SettingsRead read = LoadSettings();
+        EXPECT_EQ(Text(read.values), Text(c.values));
+        std::vector<std::string> log;
+        for (const sim::Entry& e : sim::LogLines()) log.push_back(e.what);
+        EXPECT_EQ(log, c.log);
+    }
 }
 
 // The next start's reading applied to what a save would write: each row is

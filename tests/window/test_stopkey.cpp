@@ -85,17 +85,26 @@ TEST_F(StopKeyWindow, EachPressTogglesTheStartBoxAsAClickDoes) {
     // No lobby wait: with no game the lobby step then ends at once.
     SetWindowTextA((HWND)(intptr_t)ControlHandle(编辑框1), "0");
     // With events on the press runs StartStop, whose mark is the 30-second
-    // timer; with them off only the box changes, as under a click.
+    // timer; with them off only the box changes, as under a click. A start
+    // saves the settings, a stop does not: 编辑框3 changes before each press,
+    // so the file tells which press saved.
     const struct {
         bool events;
         int32_t checked, period;
-    } presses[] = {{true, 1, 30000}, {true, 0, 0}, {false, 1, 0}, {false, 0, 0}, {true, 1, 30000}};
+        const char* typed;  // into 编辑框3 before the press
+        const char* saved;  // UltimateSeconds in aobing.ini after it
+    } presses[] = {{true, 1, 30000, "201", "201"}, {true, 0, 0, "202", "201"}, {false, 1, 0, "203", "201"},
+                   {false, 0, 0, "204", "201"},    {true, 1, 30000, "205", "205"}};
     for (const auto& p : presses) {
         SetWindowEventsEnabled(p.events);
+        SetWindowTextA((HWND)(intptr_t)ControlHandle(编辑框3), p.typed);
         PostMessageA(Main(), WM_HOTKEY, StopKeyId, MAKELPARAM(MOD_CONTROL, VK_F12));
         Pump(p.events && p.checked ? 2500 : 50);
         EXPECT_EQ(ReadChecked(启动1), p.checked) << "events " << p.events;
         EXPECT_EQ(ReadPeriod(固定30秒), p.period) << "events " << p.events << " checked " << p.checked;
+        EXPECT_NE(ReadFileBytes(dir + "\\aobing.ini").find(std::string("\r\nUltimateSeconds=") + p.saved + "\r\n"),
+                  std::string::npos)
+            << "after the press with " << p.typed << " typed:\n" << ReadFileBytes(dir + "\\aobing.ini");
     }
     // A start by the key keeps the settings as a click on the box does.
     EXPECT_NE(ReadFileBytes(dir + "\\aobing.ini").find("\r\nLobbyWait=0\r\n"), std::string::npos);

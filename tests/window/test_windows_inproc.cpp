@@ -69,7 +69,10 @@ protected:
     void SetUp() override {
         Events.clear();
         SetControlEventObserver(Record);
-        if (!Main()) LoadMainWindow();
+        if (!Main()) {
+            LoadMainWindow();
+            WindowServed = false;
+        }
         ASSERT_NE(Main(), nullptr);
         Pump(30);
     }
@@ -78,10 +81,25 @@ protected:
         if (StartWindowHandle()) DestroyStartWindow();
         Pump(20);
         SetControlEventObserver(nullptr);
+        WindowServed = true;
     }
+    // For a test that needs the options as a new window has them: the shared
+    // window may hold what an earlier test typed or clicked.
+    void UseNewWindow() {
+        if (!WindowServed) return;
+        DestroyWindow(Main());
+        Pump(20);
+        LoadMainWindow();
+        ASSERT_NE(Main(), nullptr);
+        Pump(30);
+        WindowServed = false;
+    }
+    static bool WindowServed;
 };
+bool Windows::WindowServed = false;
 
 TEST_F(Windows, OptionsStartFromTheirInitialStates) {
+    UseNewWindow();
     const struct {
         Control control;
         int32_t checked;

@@ -79,3 +79,5 @@ uint32_t TickCount() { return GetTickCount(); }
 void AbandonWaits() { Abandoned = true; }
 
 bool WaitsAbandoned() { return Abandoned; }
+
+void ResumeWaits() { Abandoned = false; }

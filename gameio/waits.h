@@ -28,3 +28,6 @@ uint32_t TickCount();
 // suspended automation step cannot keep the closing program alive.
 void AbandonWaits();
 bool WaitsAbandoned();
+// A main window made again in the same process (the in-process tests make
+// one after another) waits again.
+void ResumeWaits();

@@ -11,7 +11,9 @@
 #include "app/mainwindow.h"
 #include "app/windowclasses.h"
 #include "app/windowlife.h"
+#include "bot/steps.h"
 #include "gameio/runlog.h"
+#include "gameio/waits.h"
 #include "support/programs.h"
 
 namespace {
@@ -43,6 +45,10 @@ protected:
         ASSERT_TRUE(RegisterWindowClasses());
         dir = MakeScratchDir("stopkey");
         ASSERT_TRUE(SetCurrentDirectoryA(dir.c_str()));
+        // Each test's window starts as the program's only one does, whatever
+        // an earlier test's window closed.
+        ResetStepRules();
+        ResumeWaits();
     }
     void TearDown() override {
         // With events off the window's destruction leaves the skin alone.

@@ -18,6 +18,7 @@
 #include "bot/settingsfile.h"
 #include "bot/steps.h"
 #include "gameio/services.h"
+#include "gameio/waits.h"
 #include "support/programs.h"
 
 namespace {
@@ -91,7 +92,8 @@ protected:
         ASSERT_TRUE(SetCurrentDirectoryA(dir.c_str()));
         if (!Main()) {
             // A new main window starts as the program's only one does.
-            MainWindowClosing = 0;
+            ResetStepRules();
+            ResumeWaits();
             LoadMainWindow();
         }
         ASSERT_NE(Main(), nullptr);

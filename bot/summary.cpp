@@ -39,3 +39,7 @@ std::string SummaryFields() {
                   seconds % 60);
     return text;
 }
+
+int32_t SummaryCount(Tally tally) { return Count(tally); }
+
+uint32_t SummaryRunningMilliseconds() { return Elapsed(); }

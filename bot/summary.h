@@ -13,3 +13,7 @@ void SummaryStarts();
 void SummaryStops();
 // "matches=N wrong=N ultimates=N revives=N lost=N running=HH:MM:SS"
 std::string SummaryFields();
+// The same figures as numbers: a tally since the last start, and the running
+// time in milliseconds (standing still once stopped).
+int32_t SummaryCount(Tally tally);
+uint32_t SummaryRunningMilliseconds();

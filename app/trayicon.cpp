@@ -181,6 +181,11 @@ void RemoveTrayIcon() {
 bool HandleTrayMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!IconWindow || window != IconWindow) return false;
     if (message == TaskbarCreated()) {
+        // A new Explorer has no icon of ours; a notification area that
+        // stayed (Windows also sends this on a change of the screen's DPI)
+        // still holds it, and a second add would be refused.
+        NOTIFYICONDATAW data = IconData(0);
+        Notify(NIM_DELETE, &data);
         AddIcon();
         return true;
     }

@@ -11,6 +11,7 @@
 #include "bot/notifyarea.h"
 #include "bot/overnight.h"
 #include "bot/window.h"
+#include "gameio/runlog.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -62,6 +63,9 @@ void AddIcon() {
                                                LR_SHARED));
     CopyText(data.szTip, Tip);
     IconShown = Notify(NIM_ADD, &data) != FALSE;
+    // No notification area (none yet, or a shell without one): the window
+    // and its taskbar button serve alone until Explorer says it is back.
+    if (!IconShown) LogEvent("error", "what=tray-icon");
 }
 
 void ShowMainWindow(HWND window) {

@@ -178,7 +178,11 @@ TEST_F(Overnight, TimedStopAtTheDeadlineEndsTheWaitingStep) {
     EXPECT_EQ(ReadChecked(启动1), 0);
     EXPECT_EQ(TimedStopHours(), 0);
     EXPECT_EQ(sim::Period(固定30秒), 0);
-    EXPECT_TRUE(InputsBetween(stop, 3 * Hour).empty()) << Format(InputsBetween(stop, 3 * Hour)[0]);
+    // The lobby step was still in its wait at the hour: it ended there and
+    // never clicked, nor did anything after it.
+    EXPECT_GE(sim::DeepestWait(), 1);
+    const Trace inputs = InputsBetween(0, 3 * Hour);
+    EXPECT_TRUE(inputs.empty()) << Format(inputs.front());
     ASSERT_EQ(tray::Balloons().size(), 1u);
     EXPECT_EQ(tray::Balloons()[0].what, "定时停止：已挂机 1:00，完成 0 局");
     EXPECT_EQ(tray::Tips().back().what, "奥冰脚本：已停止");

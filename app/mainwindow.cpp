@@ -10,6 +10,7 @@
 #include "app/setup.h"
 #include "app/skin.h"
 #include "app/stopkey.h"
+#include "app/trayicon.h"
 #include "app/windowlife.h"
 #include "bot/driver.h"
 #include "bot/match.h"
@@ -73,6 +74,7 @@ void RunTick(Control control) {
         case D技能CD: DSkillCooldownTick(); break;
         default: break;
     }
+    TrayEventHandled();
 }
 
 void RunClick(Control control) {
@@ -86,9 +88,11 @@ void RunClick(Control control) {
         StartStop();
     }
     if (control == 按钮1) PickButtonClicked();
+    TrayEventHandled();
 }
 
 LRESULT CALLBACK MainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (HandleTrayMessage(window, message, wParam, lParam)) return 0;
     switch (message) {
         case WM_CREATE:
             MainWindow = window;
@@ -109,6 +113,7 @@ LRESULT CALLBACK MainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         }
         case WM_HOTKEY:
             if (wParam == StopKeyId) StopKeyPressed();
+            TrayEventHandled();
             return 0;
         case WM_COMMAND:
             if (HIWORD(wParam) == BN_CLICKED && lParam) RunClick(ControlOf((HWND)lParam));
@@ -151,6 +156,7 @@ LRESULT CALLBACK MainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
             MainWindowClosing = 1;
             AbandonWaits();
             UnregisterStopKey((int32_t)(intptr_t)window);
+            RemoveTrayIcon();
             ReleaseTimers();
             if (WindowEventsEnabled()) AutomationExits(ExitReason);
             ExitReason = "";
@@ -189,6 +195,8 @@ void LoadMainWindow() {
     if (!window) return;
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
+    // The window may have gone during its set-up (Esc while the notice was open).
+    if (IsWindow(window)) AddTrayIcon(window);
 }
 
 int32_t MainWindowHandle() { return (int32_t)(intptr_t)MainWindow; }

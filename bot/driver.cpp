@@ -11,7 +11,7 @@
 #include "bot/summary.h"
 #include "gameio/runlog.h"
 
-void StartStop() {
+void StartStop(const char* stopReason) {
     if (IsChecked(启动1)) {
         LogEvent("start");
         SummaryStarts();
@@ -27,7 +27,7 @@ void StartStop() {
         EndWaitingSteps();
         WritePeriod(固定30秒, 0);
         WritePeriod(自动扔R, 0);
-        LogEvent("stop");
+        LogEvent("stop", stopReason ? std::string("reason=") + stopReason : std::string());
         SummaryStops();
         LogEvent("summary", SummaryFields());
     }

@@ -2,7 +2,9 @@
 #pragma once
 #include <string>
 
-void StartStop();           // 启动1 clicked
+// 启动1 clicked; a stop that the player did not ask for names its reason
+// in the log's stop line ("stop reason=timer").
+void StartStop(const char* stopReason = nullptr);
 void ThirtySecondTick();    // 固定30秒 tick
 void DSkillCooldownTick();  // D技能CD tick
 void PickButtonClicked();   // 按钮1 clicked

@@ -54,3 +54,7 @@ std::string SummaryFields() {
     FormatSummaryFields(text, sizeof text);
     return text;
 }
+
+int32_t SummaryCount(Tally tally) { return Count(tally); }
+
+uint32_t SummaryRunningMilliseconds() { return Elapsed(); }

@@ -17,3 +17,7 @@ std::string SummaryFields();
 // The same text in a caller's buffer, without touching the heap: for the
 // crash filter.
 void FormatSummaryFields(char* out, size_t size);
+// The same figures as numbers: a tally since the last start, and the running
+// time in milliseconds (standing still once stopped).
+int32_t SummaryCount(Tally tally);
+uint32_t SummaryRunningMilliseconds();

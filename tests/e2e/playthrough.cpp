@@ -62,6 +62,10 @@ bool StartPlaythrough(Playthrough& run, const PlaythroughOptions& options) {
     Note(run, "simulated client started");
     run.programDir = options.programDir.empty() ? MakeScratchDir("playthrough") : options.programDir;
     std::string exe = CopyProgramTo(run.programDir);
+    if (!options.program.empty() && !CopyFileA(options.program.c_str(), exe.c_str(), FALSE)) {
+        Note(run, "the program could not be copied in");
+        return false;
+    }
     if (options.addressFile) {
         if (!WriteBytesToFile(run.programDir + "\\aobing.ini", {*options.addressFile})) {
             Note(run, "aobing.ini could not be written");

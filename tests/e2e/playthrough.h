@@ -24,6 +24,7 @@ struct PlaythroughOptions {
     // rather than in a new one.
     std::string programDir;
     bool typeWaits = true;          // false: the wait boxes stay as the program shows them
+    std::string program;            // the program copied in as aobing.exe; the built one when empty
 };
 
 struct Playthrough {

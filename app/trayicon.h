@@ -1,0 +1,42 @@
+// The program's icon in the notification area: its tooltip and balloons
+// (bot/overnight.h makes their texts), its clicks and its menu.
+#pragma once
+#include <windows.h>
+#include <shellapi.h>
+
+// The icon's id and the message its mouse events come back as.
+const UINT TrayIconId = 1;
+const UINT TrayCallbackMessage = WM_APP + 1;
+// The view's own timer on the main window (the controls' timers use 1 to 28).
+const UINT_PTR TrayTimerId = 100;
+
+// The menu's commands, as WM_COMMAND from a menu (lParam 0) to the main
+// window.
+enum TrayCommand : UINT {
+    TrayStartStop = 40001,
+    TrayNoTimedStop = 40010,
+    TrayStopIn1Hour = 40011,
+    TrayStopIn2Hours = 40012,
+    TrayStopIn4Hours = 40014,
+    TrayStopIn8Hours = 40018,
+    TrayOpenLog = 40020,
+    TrayExit = 40021,
+};
+
+// Once the main window shows: the icon, and the view's timer.
+void AddTrayIcon(HWND window);
+// Takes the icon away so that no dead one stays in the notification area.
+// Safe on every way out (the window's end, a session's end, a crash line)
+// and more than once.
+void RemoveTrayIcon();
+// The main window's messages that belong to the icon: its mouse events, the
+// menu's commands, the view's timer, and Explorer's "TaskbarCreated" (the
+// notification area came back empty). True when handled.
+bool HandleTrayMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// After any event of the main window: the view catches up at once.
+void TrayEventHandled();
+
+// For tests: the call that reaches the shell (Shell_NotifyIconW unless
+// changed), so that a test can see what the program hands it.
+typedef BOOL(WINAPI* NotifyIconCall)(DWORD message, PNOTIFYICONDATAW data);
+void SetNotifyIconCall(NotifyIconCall call);

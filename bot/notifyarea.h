@@ -1,0 +1,16 @@
+// What the overnight view needs of the notification area and of the start
+// box. The shell implements these over Shell_NotifyIconW and the main
+// window; the automation's tests over a recorder.
+#pragma once
+#include <string>
+
+#include "bot/window.h"
+
+// The icon's tooltip now reads text (GBK); called only when it changes.
+void ShowTrayTip(const std::string& text);
+// One information balloon with the program's icon and no sound, titled
+// "奥冰脚本" (text GBK).
+void ShowTrayBalloon(const std::string& text);
+// Sets a check box as the program sets it, not as a click would: no bound
+// operation runs (app/properties.h).
+void WriteChecked(Control control, bool checked);

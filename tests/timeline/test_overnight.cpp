@@ -1,0 +1,364 @@
+// The overnight view: the icon's tooltip, the timed stop and the balloons,
+// over hours of virtual time.
+#include <string>
+
+#include "bot/driver.h"
+#include "bot/overnight.h"
+#include "bot/responsive.h"
+#include "bot/summary.h"
+#include "fake_tray.h"
+#include "gameio/waits.h"
+#include "timeline.h"
+
+namespace {
+const int64_t Minute = 60000;
+const int64_t Hour = 60 * Minute;
+
+class Overnight : public Timeline {
+protected:
+    void SetUp() override {
+        Timeline::SetUp();
+        tray::Reset();
+    }
+    void TearDown() override { tray::Reset(); }
+};
+
+std::vector<std::string> Texts(const std::vector<sim::Entry>& entries) {
+    std::vector<std::string> texts;
+    for (const sim::Entry& e : entries) texts.push_back(e.what);
+    return texts;
+}
+
+// The time of the first log line that starts with prefix, -1 for none.
+int64_t LogTimeOf(const std::string& prefix) {
+    for (const sim::Entry& e : sim::LogLines())
+        if (e.what.compare(0, prefix.size(), prefix) == 0) return e.time;
+    return -1;
+}
+
+TEST(OvernightTip, TextOfEachStateAndWhatWinsOverPlaying) {
+    struct Row {
+        int line;
+        bool running;
+        HeldBack held;
+        uint32_t runningMs;
+        int32_t matches;
+        bool timed;
+        uint32_t leftMs;
+        const char* tip;
+    };
+    const Row rows[] = {
+        {__LINE__, false, HeldBack::None, 0, 0, false, 0, "奥冰脚本：已停止"},
+        {__LINE__, true, HeldBack::None, 0, 0, false, 0, "奥冰脚本：挂机中 · 已运行 0:00 · 完成 0 局"},
+        // Whole minutes; hours unpadded and past 9.
+        {__LINE__, true, HeldBack::None, 59999, 1, false, 0, "奥冰脚本：挂机中 · 已运行 0:00 · 完成 1 局"},
+        {__LINE__, true, HeldBack::None, 3725000, 12, false, 0, "奥冰脚本：挂机中 · 已运行 1:02 · 完成 12 局"},
+        {__LINE__, true, HeldBack::None, 11 * 3600000u + 59 * 60000u, 140, false, 0,
+         "奥冰脚本：挂机中 · 已运行 11:59 · 完成 140 局"},
+        {__LINE__, true, HeldBack::NoGame, 5000, 3, false, 0, "奥冰脚本：未找到游戏"},
+        {__LINE__, true, HeldBack::Mismatch, 5000, 3, false, 0, "奥冰脚本：游戏版本不符"},
+        {__LINE__, true, HeldBack::Denied, 5000, 3, false, 0, "奥冰脚本：游戏以管理员身份运行"},
+        {__LINE__, true, HeldBack::NotResponding, 5000, 3, false, 0, "奥冰脚本：游戏未响应"},
+        // Stopped is stopped, whatever the game does.
+        {__LINE__, false, HeldBack::NoGame, 0, 0, false, 0, "奥冰脚本：已停止"},
+        // The time left, rounded up to the minute.
+        {__LINE__, true, HeldBack::None, 60000, 2, true, 3600000, "奥冰脚本：挂机中 · 已运行 0:01 · 完成 2 局 · 1:00 后停止"},
+        {__LINE__, true, HeldBack::None, 60000, 2, true, 3599999, "奥冰脚本：挂机中 · 已运行 0:01 · 完成 2 局 · 1:00 后停止"},
+        {__LINE__, true, HeldBack::None, 60000, 2, true, 3540000, "奥冰脚本：挂机中 · 已运行 0:01 · 完成 2 局 · 0:59 后停止"},
+        {__LINE__, true, HeldBack::None, 60000, 2, true, 1, "奥冰脚本：挂机中 · 已运行 0:01 · 完成 2 局 · 0:01 后停止"},
+        {__LINE__, false, HeldBack::None, 0, 0, true, 8 * 3600000u, "奥冰脚本：已停止 · 8:00 后停止"},
+        {__LINE__, true, HeldBack::NotResponding, 0, 0, true, 7200000, "奥冰脚本：游戏未响应 · 2:00 后停止"},
+    };
+    for (const Row& r : rows) {
+        ViewState s;
+        s.running = r.running;
+        s.heldBack = r.held;
+        s.runningMs = r.runningMs;
+        s.matches = r.matches;
+        s.timedStop = r.timed;
+        s.timedStopLeftMs = r.leftMs;
+        EXPECT_EQ(TipText(s), r.tip) << "row at line " << r.line;
+    }
+}
+
+// What holds the automation back, from the client's state: no game first,
+// then a client that cannot be read (as administrator or another build),
+// then a silent one.
+TEST_F(Overnight, WhatHoldsTheAutomationBackInOrder) {
+    sim::SetChecked(启动1, true);
+    EXPECT_EQ(CurrentViewState().heldBack, HeldBack::None);
+
+    // A silent episode of the client found.
+    sim::HangGameBetween(0, Hour);
+    sim::SetChecked(启动1, false);
+    sim::CheckStartAt(0);
+    sim::RunUntil(10000);
+    ASSERT_TRUE(GameNotResponding());
+    EXPECT_EQ(CurrentViewState().heldBack, HeldBack::NotResponding);
+    // The same client, marked as one of another build: that wins.
+    GameMismatch = 1;
+    sim::SetPlacesReadable(false);
+    EXPECT_EQ(CurrentViewState().heldBack, HeldBack::Mismatch);
+    // Read as administrator's: denied, asked once per client found.
+    tray::Reset();
+    sim::DenyAccess(true);
+    EXPECT_EQ(CurrentViewState().heldBack, HeldBack::Denied);
+    EXPECT_EQ(TipText(CurrentViewState()), "奥冰脚本：游戏以管理员身份运行");
+    GameProcessId = 0;
+    EXPECT_EQ(CurrentViewState().heldBack, HeldBack::NoGame);
+}
+
+TEST_F(Overnight, TipFollowsTheRunMinuteByMinuteAndOnlyWhenItChanges) {
+    // A client that never shows its lobby: nothing but the minutes changes.
+    sim::SetValue(sim::LobbyFlag, 0);
+    tray::TickEvery(0);
+    sim::CheckStartAt(30000);
+    sim::RunUntil(3 * Minute + 30000 + 500);
+    ASSERT_EQ(Texts(tray::Tips()), (std::vector<std::string>{
+                                       "奥冰脚本：已停止",
+                                       "奥冰脚本：挂机中 · 已运行 0:00 · 完成 0 局",
+                                       "奥冰脚本：挂机中 · 已运行 0:01 · 完成 0 局",
+                                       "奥冰脚本：挂机中 · 已运行 0:02 · 完成 0 局",
+                                       "奥冰脚本：挂机中 · 已运行 0:03 · 完成 0 局",
+                                   }));
+    // The start's tip at its first tick; each minute's within a tick of it.
+    EXPECT_EQ(tray::Tips()[0].time, 0);
+    EXPECT_GE(tray::Tips()[1].time, 30000);
+    EXPECT_LE(tray::Tips()[1].time, 33000);
+    for (size_t i = 2; i < 5; ++i) {
+        int64_t due = 30000 + int64_t(i - 1) * Minute;
+        EXPECT_GE(tray::Tips()[i].time, due) << i;
+        EXPECT_LE(tray::Tips()[i].time, due + 1000) << i;
+    }
+}
+
+TEST_F(Overnight, TipCountsMatchesAsTheSummaryDoes) {
+    tray::TickEvery(0);
+    sim::CheckStartAt(0);
+    sim::RunUntil(Hour + 500);
+    ASSERT_GT(LogCountOf("match "), 3u);
+    // The k-th match entered shows within a tick of its log line.
+    int k = 0;
+    for (const sim::Entry& e : sim::LogLines()) {
+        if (e.what.compare(0, 6, "match ") != 0) continue;
+        const std::string count = "完成 " + std::to_string(++k) + " 局";
+        // A step that began before the end may log past it, with no tick after.
+        if (e.time + 1000 > Hour) continue;
+        bool shown = false;
+        for (const sim::Entry& t : tray::Tips())
+            shown |= t.time >= e.time && t.time <= e.time + 1000 && t.what.find(count) != std::string::npos;
+        EXPECT_TRUE(shown) << "match " << k << " at " << e.time;
+    }
+    EXPECT_EQ(TipText(CurrentViewState()), "奥冰脚本：挂机中 · 已运行 1:00 · 完成 " +
+                                               std::to_string(LogCountOf("match ")) + " 局");
+}
+
+// A deadline that comes while a step waits: the step ends, nothing more
+// reaches the game, and the log has the stop with its reason and the
+// summary, as after an uncheck of 启动1.
+TEST_F(Overnight, TimedStopAtTheDeadlineEndsTheWaitingStep) {
+    // A lobby wait of two hours: the lobby step is in its wait at the hour.
+    sim::SetText(编辑框1, "7200");
+    tray::TickEvery(0);
+    sim::UserActionAt(0, "one hour", [] { SetTimedStop(1); });
+    sim::CheckStartAt(0);
+    sim::RunUntil(3 * Hour);
+
+    const int64_t stop = LogTimeOf("stop");
+    ASSERT_GE(stop, Hour);
+    EXPECT_LE(stop, Hour + 1000);
+    std::vector<std::string> events;
+    for (const sim::Entry& e : sim::LogLines())
+        if (e.time >= stop) events.push_back(e.what);
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[0], "stop reason=timer");
+    EXPECT_EQ(events[1].compare(0, 8, "summary "), 0) << events[1];
+    EXPECT_NE(events[1].find("running=01:00:0"), std::string::npos) << events[1];
+    EXPECT_EQ(LogCountOf("stop"), 1u);
+    EXPECT_EQ(ReadChecked(启动1), 0);
+    EXPECT_EQ(TimedStopHours(), 0);
+    EXPECT_EQ(sim::Period(固定30秒), 0);
+    // The lobby step was still in its wait at the hour: it ended there and
+    // never clicked, nor did anything after it.
+    EXPECT_GE(sim::DeepestWait(), 1);
+    const Trace inputs = InputsBetween(0, 3 * Hour);
+    EXPECT_TRUE(inputs.empty()) << Format(inputs.front());
+    ASSERT_EQ(tray::Balloons().size(), 1u);
+    EXPECT_EQ(tray::Balloons()[0].what, "定时停止：已挂机 1:00，完成 0 局");
+    EXPECT_EQ(tray::Tips().back().what, "奥冰脚本：已停止");
+}
+
+// Hours of play, then the stop: the balloon counts the matches as the
+// summary does, and the choice is back to 不定时.
+TEST_F(Overnight, TimedStopAfterHoursOfPlay) {
+    tray::TickEvery(0);
+    sim::CheckStartAt(0);
+    sim::UserActionAt(10 * Minute, "two hours", [] { SetTimedStop(2); });
+    sim::RunUntil(5 * Hour);
+    const int64_t stop = LogTimeOf("stop reason=timer");
+    ASSERT_GE(stop, 2 * Hour + 10 * Minute);
+    EXPECT_LE(stop, 2 * Hour + 10 * Minute + 1000);
+    const size_t matches = LogCountOf("match ");
+    ASSERT_GT(matches, 10u);
+    for (const sim::Entry& e : sim::LogLines())
+        if (e.what.compare(0, 6, "match ") == 0) EXPECT_LT(e.time, stop);
+    ASSERT_EQ(tray::Balloons().size(), 1u);
+    EXPECT_EQ(tray::Balloons()[0].what, "定时停止：已挂机 2:10，完成 " + std::to_string(matches) + " 局");
+    EXPECT_TRUE(InputsBetween(stop, 5 * Hour).empty());
+    EXPECT_EQ(TimedStopHours(), 0);
+}
+
+TEST_F(Overnight, DeadlineWhileStoppedJustClears) {
+    tray::TickEvery(0);
+    sim::CheckStartAt(0);
+    sim::UserActionAt(Minute, "one hour", [] { SetTimedStop(1); });
+    sim::UncheckStartAt(30 * Minute);
+    sim::RunUntil(Hour + Minute - 1000);
+    EXPECT_EQ(TimedStopHours(), 1);
+    EXPECT_EQ(tray::Tips().back().what, "奥冰脚本：已停止 · 0:01 后停止");
+    sim::RunUntil(3 * Hour);
+    EXPECT_EQ(TimedStopHours(), 0);
+    EXPECT_EQ(LogCount("stop"), 1u);
+    EXPECT_EQ(LogCountOf("stop reason=timer"), 0u);
+    EXPECT_TRUE(tray::Balloons().empty());
+    EXPECT_EQ(tray::Tips().back().what, "奥冰脚本：已停止");
+    EXPECT_EQ(ReadChecked(启动1), 0);
+    // A start after it runs without a deadline.
+    sim::CheckStartAt(3 * Hour);
+    sim::RunUntil(12 * Hour);
+    EXPECT_EQ(LogCountOf("stop"), 1u);
+    EXPECT_EQ(ReadChecked(启动1), 1);
+}
+
+TEST_F(Overnight, NotDecidedClearsTheDeadline) {
+    tray::TickEvery(0);
+    sim::CheckStartAt(0);
+    sim::UserActionAt(Minute, "one hour", [] { SetTimedStop(1); });
+    sim::UserActionAt(2 * Minute, "none", [] { SetTimedStop(0); });
+    sim::RunUntil(3 * Hour);
+    EXPECT_EQ(LogCountOf("stop"), 0u);
+    EXPECT_EQ(ReadChecked(启动1), 1);
+    EXPECT_EQ(tray::Tips().back().what.find("后停止"), std::string::npos);
+}
+
+// The machine sleeps for three hours half an hour into a two-hour timed
+// stop: no timer runs meanwhile, but the tick count goes on, so the first
+// tick after the wake stops the run (counting ticks would wait 1.5 h more).
+TEST_F(Overnight, DeadlinePassedInASleepStopsAtTheWake) {
+    tray::TickEvery(0);
+    sim::CheckStartAt(0);
+    sim::UserActionAt(0, "two hours", [] { SetTimedStop(2); });
+    sim::UserActionAt(30 * Minute, "sleep", [] { PlainPause(static_cast<int32_t>(3 * Hour)); });
+    sim::RunUntil(6 * Hour);
+    const int64_t stop = LogTimeOf("stop reason=timer");
+    ASSERT_GE(stop, 3 * Hour + 30 * Minute);
+    EXPECT_LE(stop, 3 * Hour + 30 * Minute + 1000);
+    EXPECT_EQ(LogCountOf("stop"), 1u);
+    EXPECT_EQ(ReadChecked(启动1), 0);
+}
+
+// A deadline set just before the tick count wraps (49.7 days after boot)
+// falls after the wrap and still comes in its hour.
+TEST_F(Overnight, DeadlineAcrossTheTickCountsWrap) {
+    const int64_t beforeWrap = int64_t(0x100000000) - 30 * Minute;
+    sim::RunUntil(beforeWrap);
+    tray::TickEvery(beforeWrap);
+    sim::UserActionAt(beforeWrap, "one hour", [] { SetTimedStop(1); });
+    sim::CheckStartAt(beforeWrap);
+    sim::RunUntil(beforeWrap + 2 * Hour);
+    const int64_t stop = LogTimeOf("stop reason=timer");
+    EXPECT_GE(stop, beforeWrap + Hour);
+    EXPECT_LE(stop, beforeWrap + Hour + 1000);
+}
+
+TEST_F(Overnight, GameLostAndFoundAgainOneBalloonEach) {
+    tray::TickEvery(0);
+    sim::CheckStartAt(0);
+    sim::EndClientAt(10 * Minute);
+    sim::StartClientAt(20 * Minute, 5151, 0x20CD0);
+    sim::RunUntil(2 * Hour);
+    ASSERT_EQ(Texts(tray::Balloons()),
+              (std::vector<std::string>{"游戏已退出，等待游戏重新启动", "已找到游戏，继续挂机"}));
+    const int64_t lost = LogTimeOf("game-lost");
+    const int64_t found = LogTimeOf("game-found");
+    ASSERT_GE(lost, 0);
+    ASSERT_GE(found, 0);
+    EXPECT_GE(tray::Balloons()[0].time, lost);
+    EXPECT_LE(tray::Balloons()[0].time, lost + 1000);
+    EXPECT_GE(tray::Balloons()[1].time, found);
+    EXPECT_LE(tray::Balloons()[1].time, found + 1000);
+    // Meanwhile the tip said so.
+    bool toldNoGame = false;
+    for (const sim::Entry& e : tray::Tips())
+        if (e.what == "奥冰脚本：未找到游戏") toldNoGame = e.time >= lost && e.time < found;
+    EXPECT_TRUE(toldNoGame);
+}
+
+// A game found at the start is not "found again"; a client that is lost a
+// second time is told of again, being another client.
+TEST_F(Overnight, EachClientLostIsToldOnce) {
+    tray::TickEvery(0);
+    sim::CheckStartAt(0);
+    sim::EndClientAt(10 * Minute);
+    sim::StartClientAt(20 * Minute, 5151, 0x20CD0);
+    sim::EndClientAt(40 * Minute);
+    sim::StartClientAt(50 * Minute, 6161, 0x30CD0);
+    sim::RunUntil(2 * Hour);
+    EXPECT_EQ(Texts(tray::Balloons()),
+              (std::vector<std::string>{"游戏已退出，等待游戏重新启动", "已找到游戏，继续挂机",
+                                        "游戏已退出，等待游戏重新启动", "已找到游戏，继续挂机"}));
+}
+
+TEST_F(Overnight, ClientOfAnotherBuildOrAsAdministratorOneBalloonEach) {
+    struct Row {
+        bool denied;
+        const char* balloon;
+        const char* tip;
+    } rows[] = {
+        {false, "游戏版本与脚本不符，已停止操作", "奥冰脚本：游戏版本不符"},
+        {true, "游戏以管理员身份运行，请以管理员身份运行脚本", "奥冰脚本：游戏以管理员身份运行"},
+    };
+    for (const Row& r : rows) {
+        sim::Reset();
+        tray::Reset();
+        tray::TickEvery(0);
+        sim::CheckStartAt(0);
+        sim::EndClientAt(10 * Minute);
+        sim::StartClientAt(20 * Minute, 5151, 0x20CD0);
+        const bool denied = r.denied;
+        sim::UserActionAt(20 * Minute, "another build", [denied] {
+            if (denied) {
+                sim::DenyAccess(true);
+            } else {
+                sim::SetPlacesReadable(false);
+            }
+        });
+        sim::RunUntil(2 * Hour);
+        // Lost, then the client that cannot be played: no "继续挂机".
+        EXPECT_EQ(Texts(tray::Balloons()), (std::vector<std::string>{"游戏已退出，等待游戏重新启动", r.balloon}))
+            << r.balloon;
+        EXPECT_EQ(tray::Tips().back().what, r.tip);
+    }
+}
+
+TEST_F(Overnight, GameSilentForOverAMinuteOneBalloon) {
+    InMatchAlready();
+    sim::Script().matchLength = 10 * Hour;
+    tray::TickEvery(0);
+    sim::CheckStartAt(0);
+    // Two silences: 40 s (no balloon) and 10 min (one), then another.
+    sim::HangGameBetween(5 * Minute, 5 * Minute + 40000);
+    sim::HangGameBetween(20 * Minute, 30 * Minute);
+    sim::HangGameBetween(40 * Minute, 50 * Minute);
+    sim::RunUntil(Hour);
+    ASSERT_GE(LogCountOf("game-not-responding"), 2u);
+    ASSERT_EQ(Texts(tray::Balloons()), (std::vector<std::string>{"游戏未响应"}));
+    // Over a minute after the episode began, within a tick.
+    int64_t began = -1;
+    for (const sim::Entry& e : sim::LogLines())
+        if (e.what.compare(0, 19, "game-not-responding") == 0 && e.time >= 20 * Minute && began < 0) began = e.time;
+    ASSERT_GE(began, 0);
+    EXPECT_GT(tray::Balloons()[0].time, began + Minute);
+    EXPECT_LE(tray::Balloons()[0].time, began + Minute + 2000);
+}
+}  // namespace

@@ -1,0 +1,279 @@
+// The notification-area icon inside the test process, the main window's
+// bound operations off: what the program hands the shell, the menu, the
+// clicks on the icon, and Explorer's restart.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
+
+#include "app/mainwindow.h"
+#include "app/properties.h"
+#include "app/trayicon.h"
+#include "app/windowclasses.h"
+#include "app/windowlife.h"
+#include "bot/notifyarea.h"
+#include "bot/overnight.h"
+
+namespace {
+struct ShellCall {
+    DWORD message;
+    NOTIFYICONDATAW data;
+    BOOL result;
+};
+std::vector<ShellCall> Calls;
+
+// Hands every call on to the shell unchanged and keeps what it was given.
+BOOL WINAPI RecordNotify(DWORD message, PNOTIFYICONDATAW data) {
+    BOOL result = Shell_NotifyIconW(message, data);
+    Calls.push_back({message, *data, result});
+    return result;
+}
+
+std::vector<Control> Clicks;
+void RecordClick(Control control) { Clicks.push_back(control); }
+
+bool Pump(DWORD milliseconds) {
+    bool quit = false;
+    DWORD start = GetTickCount();
+    do {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_QUIT) {
+                quit = true;
+                continue;
+            }
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    } while (GetTickCount() - start < milliseconds);
+    return quit;
+}
+
+HWND Main() { return (HWND)(intptr_t)MainWindowHandle(); }
+
+std::vector<ShellCall> CallsOf(DWORD message) {
+    std::vector<ShellCall> out;
+    for (const ShellCall& c : Calls)
+        if (c.message == message) out.push_back(c);
+    return out;
+}
+
+std::string LogBesideTheTests() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string full = path;
+    return full.substr(0, full.rfind('\\') + 1) + "aobing.log";
+}
+
+class TrayIcon : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        SetWindowEventsEnabled(false);
+        ASSERT_TRUE(RegisterWindowClasses());
+    }
+    void SetUp() override {
+        Calls.clear();
+        Clicks.clear();
+        ResetOvernightView();
+        SetNotifyIconCall(RecordNotify);
+        SetControlEventObserver(RecordClick);
+        if (!Main()) LoadMainWindow();
+        ASSERT_NE(Main(), nullptr);
+        Pump(30);
+    }
+    void TearDown() override {
+        SetControlEventObserver(nullptr);
+        Pump(20);
+    }
+    // The window's end, as the program's: the icon goes with it.
+    void CloseMainWindow() {
+        PostMessageW(Main(), WM_CLOSE, 0, 0);
+        Pump(200);
+    }
+};
+
+TEST_F(TrayIcon, AddedModifiedAndRemovedWithTheProgramsData) {
+    std::vector<ShellCall> added = CallsOf(NIM_ADD);
+    ASSERT_EQ(added.size(), 1u);
+    const NOTIFYICONDATAW& a = added[0].data;
+    EXPECT_TRUE(added[0].result) << "the shell refused the icon";
+    EXPECT_EQ(a.cbSize, sizeof(NOTIFYICONDATAW));
+    EXPECT_EQ(a.hWnd, Main());
+    EXPECT_EQ(a.uID, TrayIconId);
+    EXPECT_EQ(a.uFlags, UINT(NIF_MESSAGE | NIF_ICON | NIF_TIP));
+    EXPECT_EQ(a.uCallbackMessage, TrayCallbackMessage);
+    EXPECT_NE(a.hIcon, nullptr);
+    EXPECT_STREQ(a.szTip, L"奥冰脚本");
+
+    // GBK in, UTF-16 to the shell, whatever the system's code page.
+    ShowTrayTip("奥冰脚本：挂机中 · 已运行 1:05 · 完成 3 局 · 2:00 后停止");
+    ShowTrayBalloon("定时停止：已挂机 1:00，完成 12 局");
+    std::vector<ShellCall> modified = CallsOf(NIM_MODIFY);
+    ASSERT_EQ(modified.size(), 2u);
+    const NOTIFYICONDATAW& tip = modified[0].data;
+    EXPECT_TRUE(modified[0].result);
+    EXPECT_EQ(tip.hWnd, Main());
+    EXPECT_EQ(tip.uID, TrayIconId);
+    EXPECT_EQ(tip.uFlags, UINT(NIF_TIP));
+    EXPECT_STREQ(tip.szTip, L"奥冰脚本：挂机中 \u00B7 已运行 1:05 \u00B7 完成 3 局 \u00B7 2:00 后停止");
+    const NOTIFYICONDATAW& balloon = modified[1].data;
+    EXPECT_TRUE(modified[1].result);
+    EXPECT_EQ(balloon.uID, TrayIconId);
+    EXPECT_EQ(balloon.uFlags, UINT(NIF_INFO));
+    EXPECT_STREQ(balloon.szInfo, L"定时停止：已挂机 1:00，完成 12 局");
+    EXPECT_STREQ(balloon.szInfoTitle, L"奥冰脚本");
+    EXPECT_EQ(balloon.dwInfoFlags, DWORD(NIIF_INFO | NIIF_NOSOUND));
+
+    // Explorer restarted: the icon comes back with the tip it last had.
+    Calls.clear();
+    PostMessageW(Main(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    Pump(100);
+    added = CallsOf(NIM_ADD);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_TRUE(added[0].result);
+    EXPECT_EQ(added[0].data.uCallbackMessage, TrayCallbackMessage);
+    EXPECT_STREQ(added[0].data.szTip, L"奥冰脚本：挂机中 \u00B7 已运行 1:05 \u00B7 完成 3 局 \u00B7 2:00 后停止");
+
+    Calls.clear();
+    CloseMainWindow();
+    ASSERT_EQ(Main(), nullptr);
+    std::vector<ShellCall> deleted = CallsOf(NIM_DELETE);
+    ASSERT_EQ(deleted.size(), 1u);
+    EXPECT_TRUE(deleted[0].result);
+    EXPECT_EQ(deleted[0].data.uID, TrayIconId);
+    // Gone for good: a later end path or balloon asks nothing of the shell.
+    RemoveTrayIcon();
+    ShowTrayBalloon("游戏未响应");
+    EXPECT_EQ(Calls.size(), 1u);
+}
+
+TEST_F(TrayIcon, MenuCommandsActAsTheStartBoxAndTheClose) {
+    // The menu's start: a click on 启动1, the box changing with it.
+    PostMessageW(Main(), WM_COMMAND, TrayStartStop, 0);
+    Pump(50);
+    EXPECT_EQ(ReadChecked(启动1), 1);
+    PostMessageW(Main(), WM_COMMAND, TrayStartStop, 0);
+    Pump(50);
+    EXPECT_EQ(ReadChecked(启动1), 0);
+    EXPECT_EQ(Clicks, (std::vector<Control>{启动1, 启动1}));
+
+    const struct {
+        UINT command;
+        int32_t hours;
+    } choices[] = {{TrayStopIn1Hour, 1}, {TrayStopIn2Hours, 2}, {TrayStopIn4Hours, 4},
+                   {TrayStopIn8Hours, 8}, {TrayNoTimedStop, 0}};
+    for (const auto& c : choices) {
+        PostMessageW(Main(), WM_COMMAND, c.command, 0);
+        Pump(30);
+        EXPECT_EQ(TimedStopHours(), c.hours) << "command " << c.command;
+    }
+
+    // 退出 closes as Esc does: the window goes and the loop ends.
+    PostMessageW(Main(), WM_COMMAND, TrayExit, 0);
+    EXPECT_TRUE(Pump(200));
+    EXPECT_EQ(Main(), nullptr);
+    EXPECT_EQ(CallsOf(NIM_DELETE).size(), 1u);
+}
+
+TEST_F(TrayIcon, ClickOnTheIconBringsTheWindowBack) {
+    const UINT clicks[] = {WM_LBUTTONUP, WM_LBUTTONDBLCLK};
+    for (UINT click : clicks) {
+        ShowWindow(Main(), SW_MINIMIZE);
+        Pump(50);
+        ASSERT_TRUE(IsIconic(Main()));
+        SendMessageW(Main(), TrayCallbackMessage, TrayIconId, click);
+        Pump(50);
+        EXPECT_FALSE(IsIconic(Main())) << "click " << click;
+        EXPECT_TRUE(IsWindowVisible(Main())) << "click " << click;
+    }
+    // Hidden whole (as by another program), it shows again too.
+    ShowWindow(Main(), SW_HIDE);
+    SendMessageW(Main(), TrayCallbackMessage, TrayIconId, WM_LBUTTONUP);
+    EXPECT_TRUE(IsWindowVisible(Main()));
+}
+
+// What the right click shows, read while the menu is open.
+struct MenuItem {
+    std::wstring caption;
+    UINT state;
+    UINT id;
+    int subItems;
+};
+std::vector<MenuItem> Shown;
+std::vector<MenuItem> ShownHours;
+
+std::vector<MenuItem> ReadMenu(HMENU menu) {
+    std::vector<MenuItem> items;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        wchar_t text[64] = {};
+        GetMenuStringW(menu, i, text, 64, MF_BYPOSITION);
+        HMENU sub = GetSubMenu(menu, i);
+        items.push_back({text, GetMenuState(menu, i, MF_BYPOSITION) & (MF_GRAYED | MF_CHECKED | MF_SEPARATOR),
+                         GetMenuItemID(menu, i), sub ? GetMenuItemCount(sub) : -1});
+        if (sub) ShownHours = ReadMenu(sub);
+    }
+    return items;
+}
+
+void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND popup = FindWindowW(L"#32768", nullptr);
+    if (!popup) return;
+    KillTimer(nullptr, id);
+    HMENU menu = (HMENU)SendMessageW(popup, MN_GETHMENU, 0, 0);
+    if (menu) Shown = ReadMenu(menu);
+    EndMenu();
+}
+
+std::vector<MenuItem> RightClick() {
+    Shown.clear();
+    ShownHours.clear();
+    UINT_PTR timer = SetTimer(nullptr, 0, 50, ReadOpenMenu);
+    SendMessageW(Main(), TrayCallbackMessage, TrayIconId, WM_RBUTTONUP);
+    KillTimer(nullptr, timer);
+    Pump(30);
+    return Shown;
+}
+
+TEST_F(TrayIcon, RightClickMenuInItsOrder) {
+    const std::string log = LogBesideTheTests();
+    DeleteFileA(log.c_str());
+    std::vector<MenuItem> items = RightClick();
+    if (items.empty()) GTEST_SKIP() << "the open menu could not be read on this platform";
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_EQ(items[0].caption, L"开始挂机");
+    EXPECT_EQ(items[0].id, UINT(TrayStartStop));
+    EXPECT_EQ(items[1].caption, L"定时停止");
+    EXPECT_EQ(items[1].subItems, 5);
+    EXPECT_EQ(items[2].caption, L"打开运行日志");
+    EXPECT_EQ(items[2].state & MF_GRAYED, UINT(MF_GRAYED)) << "no log yet";
+    EXPECT_EQ(items[3].state & MF_SEPARATOR, UINT(MF_SEPARATOR));
+    EXPECT_EQ(items[4].caption, L"退出");
+    EXPECT_EQ(items[4].id, UINT(TrayExit));
+    const wchar_t* const hours[] = {L"不定时", L"1 小时后", L"2 小时后", L"4 小时后", L"8 小时后"};
+    ASSERT_EQ(ShownHours.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(ShownHours[i].caption, hours[i]);
+        EXPECT_EQ(ShownHours[i].state & MF_CHECKED, i == 0 ? UINT(MF_CHECKED) : 0u) << i;
+    }
+
+    // Running, a log written, four hours chosen.
+    WriteChecked(启动1, true);
+    HANDLE file = CreateFileA(log.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    SetTimedStop(4);
+    items = RightClick();
+    DeleteFileA(log.c_str());
+    WriteChecked(启动1, false);
+    SetTimedStop(0);
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_EQ(items[0].caption, L"停止挂机");
+    EXPECT_EQ(items[2].state & MF_GRAYED, 0u);
+    ASSERT_EQ(ShownHours.size(), 5u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(ShownHours[i].state & MF_CHECKED, i == 3 ? UINT(MF_CHECKED) : 0u) << i;
+}
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "app/trayicon.h"
 #include "bot/summary.h"
 #include "gameio/runlog.h"
 #include "gameio/services.h"
@@ -29,6 +30,8 @@ long __stdcall CrashFilter(_EXCEPTION_POINTERS* pointers) {
         char summary[160];
         FormatSummaryFields(summary, sizeof summary);
         LogEventInPlace("summary", summary);
+        // The shell would keep a dead icon until the pointer passes over it.
+        RemoveTrayIcon();
     }
     return EXCEPTION_CONTINUE_SEARCH;
 }

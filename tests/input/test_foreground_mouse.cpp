@@ -362,7 +362,9 @@ TEST_F(ForegroundMouse, WindowShowsAtTellsWhereInputReachesTheWindow) {
         // windows below must still go, or they cover the later tests).
         const bool placed = PlaceCursor(origin.x + c.x, origin.y + c.y);
         EXPECT_TRUE(placed) << c.name << ": the cursor did not settle";
-        if (placed) EXPECT_EQ(WindowUnderCursor(handle), c.reaches) << c.name << ", under the cursor";
+        if (placed) {
+            EXPECT_EQ(WindowUnderCursor(handle), c.reaches) << c.name << ", under the cursor";
+        }
     }
     EXPECT_FALSE(WindowShowsAt(0, 150, 120));
     EXPECT_FALSE(WindowMinimized(handle));

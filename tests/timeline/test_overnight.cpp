@@ -200,8 +200,11 @@ TEST_F(Overnight, TimedStopAfterHoursOfPlay) {
     EXPECT_LE(stop, 2 * Hour + 10 * Minute + 1000);
     const size_t matches = LogCountOf("match ");
     ASSERT_GT(matches, 10u);
-    for (const sim::Entry& e : sim::LogLines())
-        if (e.what.compare(0, 6, "match ") == 0) EXPECT_LT(e.time, stop);
+    for (const sim::Entry& e : sim::LogLines()) {
+        if (e.what.compare(0, 6, "match ") == 0) {
+            EXPECT_LT(e.time, stop);
+        }
+    }
     ASSERT_EQ(tray::Balloons().size(), 1u);
     EXPECT_EQ(tray::Balloons()[0].what, "定时停止：已挂机 2:10，完成 " + std::to_string(matches) + " 局");
     EXPECT_TRUE(InputsBetween(stop, 5 * Hour).empty());

@@ -12,11 +12,32 @@ WINE_RUN="$ROOT/scripts/wine-run.sh"
 # same sources are then built for x86_64 and run under 64-bit Wine.
 pick_run_arch() {
   if [ -n "${AOBING_RUN_ARCH:-}" ]; then echo "$AOBING_RUN_ARCH"; return; fi
-  if [ -x /usr/lib/wine/wine ] && /usr/lib/wine/wine --version >/dev/null 2>&1; then
-    echo i686
-  else
-    echo x86_64
-  fi
+  if runs_32bit_code; then echo i686; else echo x86_64; fi
+}
+
+# Asks the kernel itself, before anything is installed (no compiler, no
+# Python, no Wine needed): a static i386 ELF file either runs or is refused
+# with "Exec format error". Written where the build lives, since /tmp may be
+# mounted without the right to execute.
+runs_32bit_code() {
+  local probe="$ROOT/build/.probe-i386" status=0
+  mkdir -p "$ROOT/build"
+  {
+    # ELF header: 32-bit, little-endian, executable, i386, entry 0x08048054,
+    # one program header at offset 52.
+    printf '\x7f\x45\x4c\x46\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00'
+    printf '\x02\x00\x03\x00\x01\x00\x00\x00\x54\x80\x04\x08\x34\x00\x00\x00'
+    printf '\x00\x00\x00\x00\x00\x00\x00\x00\x34\x00\x20\x00\x01\x00\x00\x00\x00\x00\x00\x00'
+    # One loadable segment: the whole 93-byte file at 0x08048000, read+execute.
+    printf '\x01\x00\x00\x00\x00\x00\x00\x00\x00\x80\x04\x08\x00\x80\x04\x08'
+    printf '\x5d\x00\x00\x00\x5d\x00\x00\x00\x05\x00\x00\x00\x00\x10\x00\x00'
+    # xor ebx,ebx; mov bl,7; xor eax,eax; inc eax; int 0x80: exit(7).
+    printf '\x31\xdb\xb3\x07\x31\xc0\x40\xcd\x80'
+  } >"$probe"
+  chmod +x "$probe"
+  "$probe" 2>/dev/null || status=$?
+  rm -f "$probe"
+  [ "$status" = 7 ]
 }
 
 wine_env_for() {  # arch builddir

@@ -8,7 +8,7 @@
 #    client's trace in build/<arch>/artifacts.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
-bash "$ROOT/scripts/setup.sh"
+bash "$ROOT/scripts/setup.sh" run
 ARCH="$(pick_run_arch)"
 B="$ROOT/build/$ARCH"
 [ "$ARCH" = i686 ] || echo "== this machine cannot execute 32-bit code: running the x86_64 build under 64-bit Wine"
@@ -35,7 +35,7 @@ if [ "${AOBING_HEADLESS:-}" = 1 ]; then
   status=0
   "$WINE_RUN" "$B/bin/tools/playthrough_demo.exe" || status=$?
   for f in "$B"/artifacts/demo-*.bmp; do
-    [ -e "$f" ] && convert "$f" "${f%.bmp}.png" && rm -f "$f"
+    [ -e "$f" ] && python3 "$ROOT/scripts/bmp2png.py" "$f" "${f%.bmp}.png" && rm -f "$f"
   done
   echo "== screenshots: $(ls "$B"/artifacts/demo-*.png 2>/dev/null | tr '\n' ' ')"
   echo "== client trace: $B/artifacts/demo-trace.txt"

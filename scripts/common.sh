@@ -80,3 +80,61 @@ start_display() {  # starts a virtual display when none is given
 stop_display() {
   [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
 }
+
+# Test lanes. The Wine test programs mostly wait, so several run side by
+# side, each in a lane of its own: its own virtual display and its own copy
+# of the Wine prefix, hence its own wineserver, process list and cursor (a
+# test that looks for "300.exe" by name or moves the real cursor sees only
+# its lane). ctest hands each Wine test one lane (the RESOURCE_GROUPS of
+# cmake/AobingTest.cmake, given a spec file) and wine-run.sh enters it.
+# Usage: start_lanes COUNT (after wine_env_for and ensure_prefix; the
+# prefix made by ensure_prefix is the template the lanes copy).
+start_lanes() {
+  local count="$1" i dir starting=""
+  LANES_DIR="$(dirname "$WINEPREFIX")/lanes"
+  LANE_COUNT="$count"
+  mkdir -p "$LANES_DIR"
+  : >"$LANES_DIR/log"
+  for i in $(seq "$count"); do
+    dir="$LANES_DIR/$i"
+    mkdir -p "$dir"
+    # A copy costs a second or two; a prefix of its own from wineboot, 15 s.
+    if [ ! -f "$dir/prefix/system.reg" ]; then
+      rm -rf "$dir/prefix"
+      cp -a "$WINEPREFIX" "$dir/prefix"
+    fi
+    # Xvfb picks a free display itself and says which once it listens.
+    rm -f "$dir/display"
+    Xvfb -displayfd 9 -screen 0 1600x1000x24 -nolisten tcp 9>"$dir/display" >/dev/null 2>&1 &
+    echo $! >"$dir/xvfb.pid"
+  done
+  for i in $(seq "$count"); do
+    dir="$LANES_DIR/$i"
+    for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
+    [ -s "$dir/display" ] || { echo "!! the virtual display of lane $i did not start" >&2; return 1; }
+    printf 'DISPLAY=:%s; WINEPREFIX=%s; export DISPLAY WINEPREFIX\n' \
+      "$(tr -d '\n' <"$dir/display")" "$dir/prefix" >"$dir/env"
+    # Each lane's server and system processes, started side by side.
+    ( . "$dir/env"; start_wine ) &
+    starting="$starting $!"
+  done
+  for i in $starting; do wait "$i"; done
+  {
+    printf '{"version": {"major": 1, "minor": 0}, "local": [{"lanes": ['
+    for i in $(seq "$count"); do
+      printf '%s{"id": "%s", "slots": 1}' "$([ "$i" = 1 ] || echo ', ')" "$i"
+    done
+    printf ']}]}\n'
+  } >"$LANES_DIR/spec.json"
+  export AOBING_LANES_DIR="$LANES_DIR"
+}
+
+stop_lanes() {
+  local i dir
+  [ -n "${LANES_DIR:-}" ] || return 0
+  for i in $(seq "${LANE_COUNT:-0}"); do
+    dir="$LANES_DIR/$i"
+    [ -f "$dir/env" ] && ( . "$dir/env"; wineserver -k >/dev/null 2>&1 || true )
+    [ -f "$dir/xvfb.pid" ] && kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true
+  done
+}

@@ -4,7 +4,7 @@
 # player can check against the hash of its commit. Only the i686 program and
 # its zip are built (no tests); libjpeg comes from build/_deps.
 # Usage: scripts/check-release.sh (after setup.sh); AOBING_RELEASE_JOBS sets
-# the build's parallel jobs (2; scripts/test.sh gives 1 beside its tests).
+# the builds' parallel jobs (2 by default).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 VERSION="$(sed -n 's/^project(aobing VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")"

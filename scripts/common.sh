@@ -114,8 +114,9 @@ start_lanes() {
     [ -s "$dir/display" ] || { echo "!! the virtual display of lane $i did not start" >&2; return 1; }
     printf 'DISPLAY=:%s; WINEPREFIX=%s; export DISPLAY WINEPREFIX\n' \
       "$(tr -d '\n' <"$dir/display")" "$dir/prefix" >"$dir/env"
-    # Each lane's server and system processes, started side by side.
-    ( . "$dir/env"; start_wine ) &
+    # Each lane's server and system processes, started side by side; a
+    # server left over in the lane by an interrupted run goes first.
+    ( . "$dir/env"; wineserver -k >/dev/null 2>&1 || true; start_wine ) &
     starting="$starting $!"
   done
   for i in $starting; do wait "$i"; done

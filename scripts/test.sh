@@ -43,15 +43,17 @@ if ! build_arch "$ARCH" 2 >"$LOGS/build-$ARCH.log" 2>&1; then
 fi
 phase_end "build $ARCH"
 
-# Beside the tests, on one core: the shipped program is 32-bit and must
-# always build, and the download must build twice to the same bytes. The
-# tests mostly wait, so this costs them little.
+# Beside the tests, at the lowest priority: the shipped program is 32-bit
+# and must always build, and the download must build twice to the same
+# bytes. The tests mostly wait, and while they do these builds take both
+# cores; when a test's programs want the processor they get it first, so
+# the real-time tests keep their timing.
 background_builds() {
   local status=0 at
   if [ "$ARCH" != i686 ]; then
     at=$(date +%s)
     echo "== building i686 (the shipped build)"
-    if build_arch i686 1 >"$LOGS/build-i686.log" 2>&1; then
+    if build_arch i686 2 >"$LOGS/build-i686.log" 2>&1; then
       echo "build i686 (beside the tests)|$(( $(date +%s) - at ))" >>"$PHASES"
     else
       tail -n 40 "$LOGS/build-i686.log"
@@ -62,12 +64,12 @@ background_builds() {
   if [ "$RELEASE_CHECK" = 1 ]; then
     at=$(date +%s)
     echo "== the download, built twice"
-    AOBING_RELEASE_JOBS=1 bash "$ROOT/scripts/check-release.sh" || status=2
+    bash "$ROOT/scripts/check-release.sh" || status=2
     echo "release check, two builds (beside the tests)|$(( $(date +%s) - at ))" >>"$PHASES"
   fi
   return $status
 }
-background_builds >"$LOGS/beside-tests.log" 2>&1 &
+( renice -n 19 -p "$BASHPID" >/dev/null; background_builds ) >"$LOGS/beside-tests.log" 2>&1 &
 BESIDE=$!
 
 B="$ROOT/build/$ARCH"

@@ -18,17 +18,22 @@ B="$ROOT/build/$ARCH"
 TARGETS="aobing jedata gamesim"
 if [ -z "${DISPLAY:-}" ] || [ "${AOBING_HEADLESS:-}" = 1 ]; then TARGETS="$TARGETS playthrough_demo"; fi
 echo "== building $ARCH: $TARGETS"
-cmake -S "$ROOT" -B "$B" -DAOBING_ARCH="$ARCH" -DAOBING_DEPS_DIR="$ROOT/build/_deps" >/dev/null
+wine_env_for "$ARCH" "$B"
+start_display
+trap 'wineserver -k >/dev/null 2>&1 || true; stop_display' EXIT
 mkdir -p "$B/artifacts"
+# A new Wine prefix takes a while to make and needs nothing of the build:
+# it is made while the build runs.
+ensure_prefix >"$B/artifacts/run-prefix.log" 2>&1 &
+PREFIX_JOB=$!
+cmake -S "$ROOT" -B "$B" -DAOBING_ARCH="$ARCH" -DAOBING_DEPS_DIR="$ROOT/build/_deps" >/dev/null
 if ! cmake --build "$B" --target $TARGETS -j2 >"$B/artifacts/run-build.log" 2>&1; then
   tail -n 40 "$B/artifacts/run-build.log"
   echo "== the build failed: $B/artifacts/run-build.log" >&2
   exit 1
 fi
-wine_env_for "$ARCH" "$B"
-start_display
-trap 'wineserver -k >/dev/null 2>&1 || true; stop_display' EXIT
-ensure_prefix
+wait "$PREFIX_JOB" || true
+cat "$B/artifacts/run-prefix.log"
 start_wine
 if [ "${AOBING_HEADLESS:-}" = 1 ]; then
   echo "== no display: one unattended cycle on a virtual display (about a minute and a half)"

@@ -27,6 +27,21 @@ if [ "$PURPOSE" != run ]; then
   PKGS="$PKGS $(compiler i686) xdotool"
 fi
 SUDO=""; [ "$(id -u)" = 0 ] || SUDO=sudo
+# libjpeg is built from Debian's source package, which needs a deb-src entry.
+# It is made from the machine's own entry for the binary packages (the same
+# mirror, suites and key), so the project names no host of its own.
+src_entry_missing() {
+  ! grep -rqs "deb-src\|Types:.*deb-src" /etc/apt/sources.list /etc/apt/sources.list.d/
+}
+add_src_entry() {
+  local entry
+  entry="$(python3 "$ROOT/scripts/deb-src-entry.py")" || {
+    echo "!! no apt source entry for Debian's packages found to derive a deb-src entry from" >&2
+    exit 1
+  }
+  echo "== adding a deb-src entry beside the machine's own source entry"
+  printf '%s\n' "$entry" | $SUDO tee /etc/apt/sources.list.d/aobing-src.sources >/dev/null
+}
 missing=""
 for p in $PKGS; do
   case " $missing " in *" $p "*) continue ;; esac
@@ -37,18 +52,12 @@ if [ -n "$missing" ]; then
   case "$missing" in
     *:i386*) dpkg --print-foreign-architectures | grep -qx i386 || $SUDO dpkg --add-architecture i386 ;;
   esac
+  # One update for both when Python is already there to write the entry.
+  if src_entry_missing && command -v python3 >/dev/null; then add_src_entry; fi
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing >/dev/null
 fi
-# libjpeg is built from Debian's source package, which needs a deb-src entry.
-# It is made from the machine's own entry for the binary packages (the same
-# mirror, suites and key), so the project names no host of its own.
-if ! grep -rqs "deb-src\|Types:.*deb-src" /etc/apt/sources.list /etc/apt/sources.list.d/; then
-  entry="$(python3 "$ROOT/scripts/deb-src-entry.py")" || {
-    echo "!! no apt source entry for Debian's packages found to derive a deb-src entry from" >&2
-    exit 1
-  }
-  echo "== adding a deb-src entry beside the machine's own source entry"
-  printf '%s\n' "$entry" | $SUDO tee /etc/apt/sources.list.d/aobing-src.sources >/dev/null
+if src_entry_missing; then
+  add_src_entry
   $SUDO apt-get update -qq
 fi

@@ -34,6 +34,16 @@ build_arch() {  # arch jobs
 if [ "$ARCH" != i686 ]; then
   echo "== this machine cannot execute 32-bit code: tests run the x86_64 build under 64-bit Wine"
 fi
+B="$ROOT/build/$ARCH"
+wine_env_for "$ARCH" "$B"
+export AOBING_HEADLESS=1
+start_display
+trap 'stop_lanes; stop_display' EXIT
+# A new Wine prefix (the lanes' template) takes a while to make and needs
+# nothing of the build: it is made while the build runs.
+mkdir -p "$B" "$LOGS"
+ensure_prefix >"$LOGS/prefix.log" 2>&1 &
+PREFIX_JOB=$!
 echo "== building $ARCH"
 phase_start
 if ! build_arch "$ARCH" 2 >"$LOGS/build-$ARCH.log" 2>&1; then
@@ -72,15 +82,12 @@ background_builds() {
 ( renice -n 19 -p "$BASHPID" >/dev/null; background_builds ) >"$LOGS/beside-tests.log" 2>&1 &
 BESIDE=$!
 
-B="$ROOT/build/$ARCH"
-wine_env_for "$ARCH" "$B"
-export AOBING_HEADLESS=1
-start_display
 trap 'kill "$BESIDE" 2>/dev/null || true; stop_lanes; stop_display' EXIT
 phase_start
-ensure_prefix
+wait "$PREFIX_JOB" || true
+cat "$LOGS/prefix.log"
 start_lanes "$LANES"
-phase_end "Wine prefix and $LANES lanes"
+phase_end "Wine prefix (the rest of it) and $LANES lanes"
 echo "== running tests ($ARCH, $LANES lanes: $(for i in $(seq "$LANES"); do tr -d '\n' <"$LANES_DIR/$i/display" | sed 's/^/:/'; echo -n ' '; done))"
 cd "$B"
 test_status=0

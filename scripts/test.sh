@@ -1,6 +1,6 @@
 #!/bin/bash
 # Sets up the machine, builds the program and runs every test under Wine,
-# the Wine tests side by side in lanes (AOBING_TEST_LANES, 3 by default),
+# the Wine tests side by side in lanes (AOBING_TEST_LANES, 4 by default),
 # each with its own virtual display and Wine prefix.
 # Usage: scripts/test.sh [ctest arguments...]
 # Without arguments (as CI runs it) it also checks that the players' download
@@ -23,48 +23,38 @@ bash "$ROOT/scripts/setup.sh"
 phase_end setup
 
 ARCH="$(pick_run_arch)"
-LANES="${AOBING_TEST_LANES:-3}"
+LANES="${AOBING_TEST_LANES:-4}"
 RELEASE_CHECK="${AOBING_RELEASE_CHECK:-$([ $# -eq 0 ] && echo 1 || echo 0)}"
 DEPS="$ROOT/build/_deps"
+configure_arch() { cmake -S "$ROOT" -B "$ROOT/build/$1" -DAOBING_ARCH="$1" -DAOBING_DEPS_DIR="$DEPS" >/dev/null; }
 build_arch() {  # arch jobs
-  cmake -S "$ROOT" -B "$ROOT/build/$1" -DAOBING_ARCH="$1" -DAOBING_DEPS_DIR="$DEPS" >/dev/null
-  cmake --build "$ROOT/build/$1" -j"$2"
+  configure_arch "$1" && cmake --build "$ROOT/build/$1" -j"$2"
 }
-# What the tests need, first and with both cores.
 if [ "$ARCH" != i686 ]; then
   echo "== this machine cannot execute 32-bit code: tests run the x86_64 build under 64-bit Wine"
 fi
-B="$ROOT/build/$ARCH"
-wine_env_for "$ARCH" "$B"
-export AOBING_HEADLESS=1
-start_display
-trap 'stop_lanes; stop_display' EXIT
-# A new Wine prefix (the lanes' template) takes a while to make and needs
-# nothing of the build: it is made while the build runs.
-mkdir -p "$B" "$LOGS"
-ensure_prefix >"$LOGS/prefix.log" 2>&1 &
-PREFIX_JOB=$!
 echo "== building $ARCH"
 phase_start
-if ! build_arch "$ARCH" 2 >"$LOGS/build-$ARCH.log" 2>&1; then
+# Configured first and alone: on a fresh clone this fetches libjpeg's
+# source into build/_deps, which the builds beside it then find there.
+if ! configure_arch "$ARCH" >"$LOGS/build-$ARCH.log" 2>&1; then
   tail -n 40 "$LOGS/build-$ARCH.log"
-  echo "!! the $ARCH build failed: $LOGS/build-$ARCH.log" >&2
+  echo "!! configuring the $ARCH build failed: $LOGS/build-$ARCH.log" >&2
   exit 1
 fi
-phase_end "build $ARCH"
-
-# Beside the tests, at the lowest priority: the shipped program is 32-bit
-# and must always build, and the download must build twice to the same
-# bytes. The tests mostly wait, and while they do these builds take both
-# cores; when a test's programs want the processor they get it first, so
-# the real-time tests keep their timing.
+# Beside the build the tests run and the tests themselves, at the lowest
+# priority: the shipped program is 32-bit and must always build, and the
+# download must build twice to the same bytes. These builds take whatever
+# processor time the others leave (the tests mostly wait); a test's
+# programs get the processor first, so the real-time tests keep their
+# timing. Their own process group lets an early exit end them all.
 background_builds() {
   local status=0 at
   if [ "$ARCH" != i686 ]; then
     at=$(date +%s)
     echo "== building i686 (the shipped build)"
     if build_arch i686 2 >"$LOGS/build-i686.log" 2>&1; then
-      echo "build i686 (beside the tests)|$(( $(date +%s) - at ))" >>"$PHASES"
+      echo "build i686 (in the background)|$(( $(date +%s) - at ))" >>"$PHASES"
     else
       tail -n 40 "$LOGS/build-i686.log"
       echo "!! the i686 build failed: $LOGS/build-i686.log"
@@ -75,14 +65,32 @@ background_builds() {
     at=$(date +%s)
     echo "== the download, built twice"
     bash "$ROOT/scripts/check-release.sh" || status=2
-    echo "release check, two builds (beside the tests)|$(( $(date +%s) - at ))" >>"$PHASES"
+    echo "release check, two builds (in the background)|$(( $(date +%s) - at ))" >>"$PHASES"
   fi
   return $status
 }
+set -m
 ( renice -n 19 -p "$BASHPID" >/dev/null; background_builds ) >"$LOGS/beside-tests.log" 2>&1 &
 BESIDE=$!
+set +m
+B="$ROOT/build/$ARCH"
+wine_env_for "$ARCH" "$B"
+export AOBING_HEADLESS=1
+start_display
+trap 'kill -- -"$BESIDE" 2>/dev/null || true; stop_lanes; stop_display' EXIT
+# A new Wine prefix (the lanes' template) takes a while to make and needs
+# nothing of the build: it is made while the build runs.
+mkdir -p "$B" "$LOGS"
+ensure_prefix >"$LOGS/prefix.log" 2>&1 &
+PREFIX_JOB=$!
+# What the tests need, with both cores.
+if ! cmake --build "$B" -j2 >>"$LOGS/build-$ARCH.log" 2>&1; then
+  tail -n 40 "$LOGS/build-$ARCH.log"
+  echo "!! the $ARCH build failed: $LOGS/build-$ARCH.log" >&2
+  exit 1
+fi
+phase_end "build $ARCH"
 
-trap 'kill "$BESIDE" 2>/dev/null || true; stop_lanes; stop_display' EXIT
 phase_start
 wait "$PREFIX_JOB" || true
 cat "$LOGS/prefix.log"

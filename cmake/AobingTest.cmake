@@ -1,8 +1,18 @@
 # aobing_test(name SOURCES ... [LIBS ...] [TIMEOUT s] [NO_MAIN])
 # One ctest entry per test program; ctest runs it under Wine through the
-# toolchain's emulator.
+# toolchain's emulator, in a lane of its own when scripts/test.sh gives
+# lanes (aobing_wine_test below).
 function(to_wine_path out path)
   set(${out} "Z:${path}" PARENT_SCOPE)
+endfunction()
+
+# A Wine test takes one lane: a display, prefix and wineserver of its own
+# while it runs (see start_lanes in scripts/common.sh). Without a resource
+# spec file ctest ignores this and runs everything in the one environment.
+# The cost (about its seconds) lets ctest start the longest first, before
+# it has timed them itself.
+function(aobing_wine_test name cost)
+  set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS lanes:1 COST ${cost})
 endfunction()
 
 function(aobing_test name)
@@ -19,6 +29,8 @@ function(aobing_test name)
     set(T_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  # Until ctest has timed it, the time it may take stands for what it takes.
+  aobing_wine_test(${name} ${T_TIMEOUT})
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()

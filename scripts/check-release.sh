@@ -3,7 +3,8 @@
 # its own, and fails unless both give the same bytes: a download that a
 # player can check against the hash of its commit. Only the i686 program and
 # its zip are built (no tests); libjpeg comes from build/_deps.
-# Usage: scripts/check-release.sh (after setup.sh)
+# Usage: scripts/check-release.sh (after setup.sh); AOBING_RELEASE_JOBS sets
+# the builds' parallel jobs (2 by default).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 VERSION="$(sed -n 's/^project(aobing VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")"
@@ -12,7 +13,7 @@ for n in 1 2; do
   B="$ROOT/build/release-$n"
   rm -rf "$B"
   cmake -S "$ROOT" -B "$B" -DAOBING_ARCH=i686 -DAOBING_TESTS=OFF -DAOBING_DEPS_DIR="$ROOT/build/_deps" >/dev/null
-  if ! cmake --build "$B" --target release -j2 >"$B/build.log" 2>&1; then
+  if ! cmake --build "$B" --target release -j"${AOBING_RELEASE_JOBS:-2}" >"$B/build.log" 2>&1; then
     tail -n 40 "$B/build.log"
     echo "== release build $n failed: $B/build.log" >&2
     exit 1

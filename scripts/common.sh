@@ -12,11 +12,32 @@ WINE_RUN="$ROOT/scripts/wine-run.sh"
 # same sources are then built for x86_64 and run under 64-bit Wine.
 pick_run_arch() {
   if [ -n "${AOBING_RUN_ARCH:-}" ]; then echo "$AOBING_RUN_ARCH"; return; fi
-  if [ -x /usr/lib/wine/wine ] && /usr/lib/wine/wine --version >/dev/null 2>&1; then
-    echo i686
-  else
-    echo x86_64
-  fi
+  if runs_32bit_code; then echo i686; else echo x86_64; fi
+}
+
+# Asks the kernel itself, before anything is installed (no compiler, no
+# Python, no Wine needed): a static i386 ELF file either runs or is refused
+# with "Exec format error". Written where the build lives, since /tmp may be
+# mounted without the right to execute.
+runs_32bit_code() {
+  local probe="$ROOT/build/.probe-i386" status=0
+  mkdir -p "$ROOT/build"
+  {
+    # ELF header: 32-bit, little-endian, executable, i386, entry 0x08048054,
+    # one program header at offset 52.
+    printf '\x7f\x45\x4c\x46\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00'
+    printf '\x02\x00\x03\x00\x01\x00\x00\x00\x54\x80\x04\x08\x34\x00\x00\x00'
+    printf '\x00\x00\x00\x00\x00\x00\x00\x00\x34\x00\x20\x00\x01\x00\x00\x00\x00\x00\x00\x00'
+    # One loadable segment: the whole 93-byte file at 0x08048000, read+execute.
+    printf '\x01\x00\x00\x00\x00\x00\x00\x00\x00\x80\x04\x08\x00\x80\x04\x08'
+    printf '\x5d\x00\x00\x00\x5d\x00\x00\x00\x05\x00\x00\x00\x00\x10\x00\x00'
+    # xor ebx,ebx; mov bl,7; xor eax,eax; inc eax; int 0x80: exit(7).
+    printf '\x31\xdb\xb3\x07\x31\xc0\x40\xcd\x80'
+  } >"$probe"
+  chmod +x "$probe"
+  "$probe" 2>/dev/null || status=$?
+  rm -f "$probe"
+  [ "$status" = 7 ]
 }
 
 wine_env_for() {  # arch builddir
@@ -58,4 +79,63 @@ start_display() {  # starts a virtual display when none is given
 
 stop_display() {
   [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+}
+
+# Test lanes. The Wine test programs mostly wait, so several run side by
+# side, each in a lane of its own: its own virtual display and its own copy
+# of the Wine prefix, hence its own wineserver, process list and cursor (a
+# test that looks for "300.exe" by name or moves the real cursor sees only
+# its lane). ctest hands each Wine test one lane (the RESOURCE_GROUPS of
+# cmake/AobingTest.cmake, given a spec file) and wine-run.sh enters it.
+# Usage: start_lanes COUNT (after wine_env_for and ensure_prefix; the
+# prefix made by ensure_prefix is the template the lanes copy).
+start_lanes() {
+  local count="$1" i dir starting=""
+  LANES_DIR="$(dirname "$WINEPREFIX")/lanes"
+  LANE_COUNT="$count"
+  mkdir -p "$LANES_DIR"
+  : >"$LANES_DIR/log"
+  for i in $(seq "$count"); do
+    dir="$LANES_DIR/$i"
+    mkdir -p "$dir"
+    # A copy costs a second or two; a prefix of its own from wineboot, 15 s.
+    if [ ! -f "$dir/prefix/system.reg" ]; then
+      rm -rf "$dir/prefix"
+      cp -a "$WINEPREFIX" "$dir/prefix"
+    fi
+    # Xvfb picks a free display itself and says which once it listens.
+    rm -f "$dir/display"
+    Xvfb -displayfd 9 -screen 0 1600x1000x24 -nolisten tcp 9>"$dir/display" >/dev/null 2>&1 &
+    echo $! >"$dir/xvfb.pid"
+  done
+  for i in $(seq "$count"); do
+    dir="$LANES_DIR/$i"
+    for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
+    [ -s "$dir/display" ] || { echo "!! the virtual display of lane $i did not start" >&2; return 1; }
+    printf 'DISPLAY=:%s; WINEPREFIX=%s; export DISPLAY WINEPREFIX\n' \
+      "$(tr -d '\n' <"$dir/display")" "$dir/prefix" >"$dir/env"
+    # Each lane's server and system processes, started side by side; a
+    # server left over in the lane by an interrupted run goes first.
+    ( . "$dir/env"; wineserver -k >/dev/null 2>&1 || true; start_wine ) &
+    starting="$starting $!"
+  done
+  for i in $starting; do wait "$i"; done
+  {
+    printf '{"version": {"major": 1, "minor": 0}, "local": [{"lanes": ['
+    for i in $(seq "$count"); do
+      printf '%s{"id": "%s", "slots": 1}' "$([ "$i" = 1 ] || echo ', ')" "$i"
+    done
+    printf ']}]}\n'
+  } >"$LANES_DIR/spec.json"
+  export AOBING_LANES_DIR="$LANES_DIR"
+}
+
+stop_lanes() {
+  local i dir
+  [ -n "${LANES_DIR:-}" ] || return 0
+  for i in $(seq "${LANE_COUNT:-0}"); do
+    dir="$LANES_DIR/$i"
+    [ -f "$dir/env" ] && ( . "$dir/env"; wineserver -k >/dev/null 2>&1 || true )
+    [ -f "$dir/xvfb.pid" ] && kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true
+  done
 }

@@ -1,55 +1,157 @@
 #!/bin/bash
-# Sets up the machine, builds the program and runs every test under Wine in a
-# virtual display. Usage: scripts/test.sh [ctest arguments...]
+# Sets up the machine, builds the program and runs every test under Wine,
+# the Wine tests side by side in lanes (AOBING_TEST_LANES, 4 by default),
+# each with its own virtual display and Wine prefix.
+# Usage: scripts/test.sh [ctest arguments...]
 # Without arguments (as CI runs it) it also checks that the players' download
-# builds reproducibly (scripts/check-release.sh, about a minute);
-# AOBING_RELEASE_CHECK=1 or 0 forces that either way.
+# builds reproducibly (scripts/check-release.sh); AOBING_RELEASE_CHECK=1 or 0
+# forces that either way. The builds that the tests do not run (the shipped
+# i686 build where tests run x86_64, the download twice) go on beside the
+# tests. Each phase's time is printed at the end.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
+LOGS="$ROOT/build/logs"
+mkdir -p "$LOGS"
+PHASES="$LOGS/phases.txt"
+: >"$PHASES"
+BEGIN=$(date +%s)
+phase_start() { PHASE_AT=$(date +%s); }
+phase_end() { echo "$1|$(( $(date +%s) - PHASE_AT ))" >>"$PHASES"; }
+
+phase_start
 bash "$ROOT/scripts/setup.sh"
+phase_end setup
 
 ARCH="$(pick_run_arch)"
+LANES="${AOBING_TEST_LANES:-4}"
+RELEASE_CHECK="${AOBING_RELEASE_CHECK:-$([ $# -eq 0 ] && echo 1 || echo 0)}"
 DEPS="$ROOT/build/_deps"
-build_arch() {
-  cmake -S "$ROOT" -B "$ROOT/build/$1" -DAOBING_ARCH="$1" -DAOBING_DEPS_DIR="$DEPS" >/dev/null
-  cmake --build "$ROOT/build/$1" -j2
+configure_arch() { cmake -S "$ROOT" -B "$ROOT/build/$1" -DAOBING_ARCH="$1" -DAOBING_DEPS_DIR="$DEPS" >/dev/null; }
+build_arch() {  # arch jobs
+  configure_arch "$1" && cmake --build "$ROOT/build/$1" -j"$2"
 }
-# The shipped program is 32-bit and must always build.
-echo "== building i686"
-build_arch i686 >/dev/null
-# What Windows and Explorer read from the shipped program: its manifest and
-# its version block, field by field.
-resources_status=0
-python3 "$ROOT/scripts/check-resources.py" "$ROOT/build/i686/bin/aobing.exe" || resources_status=$?
 if [ "$ARCH" != i686 ]; then
   echo "== this machine cannot execute 32-bit code: tests run the x86_64 build under 64-bit Wine"
-  echo "== building $ARCH"
-  build_arch "$ARCH" >/dev/null
 fi
-release_status=0
-if [ "${AOBING_RELEASE_CHECK:-$([ $# -eq 0 ] && echo 1 || echo 0)}" = 1 ]; then
-  echo "== the download, built twice"
-  bash "$ROOT/scripts/check-release.sh" || release_status=$?
+echo "== building $ARCH"
+phase_start
+# Configured first and alone: on a fresh clone this fetches libjpeg's
+# source into build/_deps, which the builds beside it then find there.
+if ! configure_arch "$ARCH" >"$LOGS/build-$ARCH.log" 2>&1; then
+  tail -n 40 "$LOGS/build-$ARCH.log"
+  echo "!! configuring the $ARCH build failed: $LOGS/build-$ARCH.log" >&2
+  exit 1
 fi
+# Beside the build the tests run and the tests themselves, at the lowest
+# priority: the shipped program is 32-bit and must always build, and the
+# download must build twice to the same bytes. These builds take whatever
+# processor time the others leave (the tests mostly wait); a test's
+# programs get the processor first, so the real-time tests keep their
+# timing. Their own process group lets an early exit end them all.
+# What Windows and Explorer read from the shipped program: its manifest and
+# its version block, field by field.
+check_resources() {
+  echo "== the shipped program's manifest and version block"
+  python3 "$ROOT/scripts/check-resources.py" "$ROOT/build/i686/bin/aobing.exe"
+}
+background_builds() {
+  local status=0 at
+  if [ "$ARCH" != i686 ]; then
+    at=$(date +%s)
+    echo "== building i686 (the shipped build)"
+    if build_arch i686 2 >"$LOGS/build-i686.log" 2>&1; then
+      echo "build i686 (in the background)|$(( $(date +%s) - at ))" >>"$PHASES"
+      check_resources || status=3
+    else
+      tail -n 40 "$LOGS/build-i686.log"
+      echo "!! the i686 build failed: $LOGS/build-i686.log"
+      status=1
+    fi
+  fi
+  if [ "$RELEASE_CHECK" = 1 ]; then
+    at=$(date +%s)
+    echo "== the download, built twice"
+    bash "$ROOT/scripts/check-release.sh" || status=2
+    echo "release check, two builds (in the background)|$(( $(date +%s) - at ))" >>"$PHASES"
+  fi
+  return $status
+}
+set -m
+( renice -n 19 -p "$BASHPID" >/dev/null; background_builds ) >"$LOGS/beside-tests.log" 2>&1 &
+BESIDE=$!
+set +m
 B="$ROOT/build/$ARCH"
 wine_env_for "$ARCH" "$B"
 export AOBING_HEADLESS=1
 start_display
-trap 'wineserver -k >/dev/null 2>&1 || true; stop_display' EXIT
-ensure_prefix
-start_wine
-echo "== running tests ($ARCH, display $DISPLAY)"
-cd "$B"
-# One at a time: the tests share one display, one cursor and one process
-# list, and several look for "300.exe" by name.
-test_status=0
-ctest --output-on-failure "$@" || test_status=$?
-if [ "$resources_status" != 0 ]; then
-  echo "!! the 32-bit program's manifest or version block is wrong (see the check above)" >&2
+trap 'kill -- -"$BESIDE" 2>/dev/null || true; stop_lanes; stop_display' EXIT
+# A new Wine prefix (the lanes' template) takes a while to make and needs
+# nothing of the build: it is made while the build runs.
+mkdir -p "$B" "$LOGS"
+ensure_prefix >"$LOGS/prefix.log" 2>&1 &
+PREFIX_JOB=$!
+# What the tests need, with both cores.
+if ! cmake --build "$B" -j2 >>"$LOGS/build-$ARCH.log" 2>&1; then
+  tail -n 40 "$LOGS/build-$ARCH.log"
+  echo "!! the $ARCH build failed: $LOGS/build-$ARCH.log" >&2
   exit 1
 fi
-if [ "$release_status" != 0 ]; then
-  echo "!! the download did not build reproducibly (see the check above)" >&2
+phase_end "build $ARCH"
+if [ "$ARCH" = i686 ] && ! check_resources; then
+  echo "!! the program's manifest or version block is wrong (see the check above)" >&2
+  exit 1
+fi
+
+phase_start
+wait "$PREFIX_JOB" || true
+cat "$LOGS/prefix.log"
+start_lanes "$LANES"
+phase_end "Wine prefix (the rest of it) and $LANES lanes"
+echo "== running tests ($ARCH, $LANES lanes: $(for i in $(seq "$LANES"); do tr -d '\n' <"$LANES_DIR/$i/display" | sed 's/^/:/'; echo -n ' '; done))"
+cd "$B"
+test_status=0
+phase_start
+ctest -j"$LANES" --resource-spec-file "$LANES_DIR/spec.json" --output-junit "$LOGS/tests.xml" \
+  --output-on-failure "$@" || test_status=$?
+phase_end "tests ($LANES lanes side by side)"
+
+beside_status=0
+wait "$BESIDE" || beside_status=$?
+cat "$LOGS/beside-tests.log"
+
+# Each lane's share: the tests it ran (from wine-run.sh's lane log) and
+# their time (from ctest's report).
+python3 - "$LANES_DIR/log" "$LOGS/tests.xml" >>"$PHASES" <<'PY' || true
+import collections, re, sys
+times = {}
+try:
+    for m in re.finditer(r'<testcase name="([^"]*)"[^>]*time="([0-9.]+)"', open(sys.argv[2]).read()):
+        times[m.group(1)] = float(m.group(2))
+except OSError:
+    pass
+lanes = collections.OrderedDict()
+for line in open(sys.argv[1]):
+    lane, _, exe = line.split()
+    lanes.setdefault(lane, []).append(exe[:-4] if exe.lower().endswith(".exe") else exe)
+for lane in sorted(lanes, key=int):
+    busy = sum(times.get(t, 0) for t in lanes[lane])
+    print("  lane %s: %d tests, %d s busy (longest %s)" % (
+        lane, len(lanes[lane]), busy, max(lanes[lane], key=lambda t: times.get(t, 0))))
+PY
+echo "== phases"
+while IFS='|' read -r name seconds; do
+  if [ -z "$seconds" ]; then echo "$name"; else printf '  %-44s %4d s\n' "$name" "$seconds"; fi
+done <"$PHASES"
+printf '  %-44s %4d s\n' "total" "$(( $(date +%s) - BEGIN ))"
+
+if [ "$beside_status" != 0 ]; then
+  if [ "$beside_status" = 2 ]; then
+    echo "!! the download did not build reproducibly (see the check above)" >&2
+  elif [ "$beside_status" = 3 ]; then
+    echo "!! the shipped program's manifest or version block is wrong (see the check above)" >&2
+  else
+    echo "!! the shipped i686 build failed (see above)" >&2
+  fi
   exit 1
 fi
 exit $test_status

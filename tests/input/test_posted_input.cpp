@@ -402,11 +402,14 @@ TEST_F(PostedInput, RightDoubleClickReachesTheClientWithItsWaits) {
         {WM_RBUTTONUP, 0, point, 0},
         {0, 0, 0, 0}};
     if (!EXPECT_MESSAGES(buttons, events)) return;
+    // The input's own time, stamped when it was injected: a client short of
+    // processor time may take a press and its release in one go.
+    auto at = [&](size_t i) { return buttons[i].posted ? buttons[i].posted : buttons[i].tick; };
     const uint32_t doubleClick = GetDoubleClickTime();
-    EXPECT_GE(buttons[1].tick - buttons[0].tick, 40u) << "hold";
-    EXPECT_GE(buttons[2].tick - buttons[1].tick, doubleClick - 20) << "double-click time";
-    EXPECT_GE(buttons[3].tick - buttons[2].tick, 40u) << "hold";
-    EXPECT_LT(buttons[3].tick - buttons[0].tick, doubleClick + 3000);
+    EXPECT_GE(at(1) - at(0), 40u) << "hold";
+    EXPECT_GE(at(2) - at(1), doubleClick - 20) << "double-click time";
+    EXPECT_GE(at(3) - at(2), 40u) << "hold";
+    EXPECT_LT(at(3) - at(0), doubleClick + 3000);
 }
 
 // ---- window 0: the desktop's icon list --------------------------------------

@@ -303,7 +303,7 @@ TEST_F(Windows, MainWindowGeometryAndStyle) {
     EXPECT_STREQ(title, MainWindowTitle);
     Picture shot = CaptureWindow(Main());
     ASSERT_GT(shot.width, 0);
-    SaveBitmap(shot, ArtifactsDir() + "\\main-window-unskinned.bmp");
+    SaveBitmap(shot, ArtifactsDir() + "\\main-window-unskinned-inproc.bmp");
 }
 
 size_t Occurrences(const std::string& text, const std::string& part) {

@@ -8,7 +8,7 @@ endfunction()
 
 # A Wine test takes one lane: a display, prefix and wineserver of its own
 # while it runs (see start_lanes in scripts/common.sh). Without a resource
-# spec file ctest ignores this and runs everything in the one environment.
+# file ctest ignores this and runs everything in the one environment.
 # The cost (about its seconds) lets ctest start the longest first, before
 # it has timed them itself.
 function(aobing_wine_test name cost)

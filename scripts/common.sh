@@ -86,7 +86,7 @@ stop_display() {
 # of the Wine prefix, hence its own wineserver, process list and cursor (a
 # test that looks for "300.exe" by name or moves the real cursor sees only
 # its lane). ctest hands each Wine test one lane (the RESOURCE_GROUPS of
-# cmake/AobingTest.cmake, given a spec file) and wine-run.sh enters it.
+# cmake/AobingTest.cmake, given a resource file) and wine-run.sh enters it.
 # Usage: start_lanes COUNT (after wine_env_for and ensure_prefix; the
 # prefix made by ensure_prefix is the template the lanes copy).
 start_lanes() {
@@ -126,7 +126,7 @@ start_lanes() {
       printf '%s{"id": "%s", "slots": 1}' "$([ "$i" = 1 ] || echo ', ')" "$i"
     done
     printf ']}]}\n'
-  } >"$LANES_DIR/spec.json"
+  } >"$LANES_DIR/lanes.json"
   export AOBING_LANES_DIR="$LANES_DIR"
 }
 

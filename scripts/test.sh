@@ -111,7 +111,7 @@ echo "== running tests ($ARCH, $LANES lanes: $(for i in $(seq "$LANES"); do tr -
 cd "$B"
 test_status=0
 phase_start
-ctest -j"$LANES" --resource-spec-file "$LANES_DIR/spec.json" --output-junit "$LOGS/tests.xml" \
+ctest -j"$LANES" --resource-spec-file "$LANES_DIR/lanes.json" --output-junit "$LOGS/tests.xml" \
   --output-on-failure "$@" || test_status=$?
 phase_end "tests ($LANES lanes side by side)"
 

@@ -87,67 +87,6 @@ TEST_F(Timeline, UltimateGlidesOnlyOverAGameThatShowsAndAnIdlePlayer) {
     }
 }
 
-// The force walk from the 30 s tick: its point must show the game before the
-// glide (wherever the cursor was), the cursor before each press, and the
-// player must be away from the keyboard and mouse; our own glide and cursor
-// set just before the press are not the player's.
-TEST_F(Timeline, ForceWalkLeavesThePlayersMouseAlone) {
-    const Trace walk = {{30000, "key B"},
-                        {38000, "glide 850,476"},
-                        {38000, "cursor 850,476"},
-                        {38010, "inject R down at 850,476"},
-                        {38060, "inject R up at 850,476"},
-                        {38560, "inject R down at 850,476"},
-                        {38610, "inject R up at 850,476"},
-                        {43610, "key S"}};
-    const Trace noGlide = {{30000, "key B"}, {43000, "key S"}};
-    const Trace onePress = {{30000, "key B"},
-                            {38000, "glide 850,476"},
-                            {38000, "cursor 850,476"},
-                            {38010, "inject R down at 850,476"},
-                            {38060, "inject R up at 850,476"},
-                            {43560, "key S"}};
-    struct Case {
-        const char* name;
-        void (*setUp)();
-        const Trace* expected;
-        const char* logLine;
-    } const cases[] = {
-        {"in front, our own glide and cursor set just before the presses", [] {}, &walk, nullptr},
-        {"the cursor parked over another window, the point clear",
-         [] {
-             sim::PlaceCursor(10, 10);
-             sim::CoverGameRect({0, 0, 50, 50});
-         },
-         &walk, nullptr},
-        {"a window over the walk's point alone", [] { sim::CoverGameRect({840, 466, 860, 486}); }, &noGlide,
-         "skip what=move reason=covered"},
-        {"a window where the point would be with x and y swapped",
-         [] { sim::CoverGameRect({466, 600, 486, 640}); }, &walk, nullptr},
-        {"a key of the player's 1 s before the glide", [] { sim::PlayerInputAt(37000); }, &noGlide,
-         "skip what=move reason=player-active"},
-        {"the player's input 3.1 s before the glide", [] { sim::PlayerInputAt(34900); }, &walk, nullptr},
-        {"the player's mouse between the presses", [] { sim::PlayerMovesCursorAt(38400, 850, 476); },
-         &onePress, "skip what=move reason=player-active"},
-        {"minimized between the presses", [] { sim::MinimizeGameAt(38300); }, &onePress,
-         "skip what=move reason=minimized"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        sim::Reset();
-        InMatchAlready();
-        sim::SetChecked(强力移动, true);
-        c.setUp();
-        sim::CheckStartAt(0);
-        sim::RunUntil(50000);
-        EXPECT_TRUE(SameTrace(*c.expected, InputsBetween(29000, 50000)));
-        EXPECT_EQ(LogCountOf("skip what=move"), c.logLine ? 1u : 0u);
-        if (c.logLine) {
-            EXPECT_EQ(LogCount(c.logLine), 1u);
-        }
-    }
-}
-
 // Between a walk's two presses nothing else may take the cursor: an 自动扔R
 // tick or a 30 s tick that falls in the gap does nothing but say so, and the
 // second press lands at the walk's own point.

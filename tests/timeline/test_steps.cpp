@@ -200,41 +200,58 @@ TEST_F(Timeline, PickButtonOnlyWhenAPickMakesSense) {
 
 // Force mode's real button goes down only on the game, and the glide is made
 // only towards a game that shows: covered at the point, covered once the
-// cursor got there, covered between the two presses, or minimized.
+// cursor got there, covered between the two presses, or minimized. Its point
+// must show the game before the glide (wherever the cursor was), the cursor
+// before each press, and the player must be away from the keyboard and
+// mouse; our own glide and cursor set just before the press are not the
+// player's.
 TEST_F(Timeline, ForceMovePressesOnlyOnTheGame) {
+    const Trace walk = {{30000, "key B"},
+                        {38000, "glide 850,476"},
+                        {38000, "cursor 850,476"},
+                        {38010, "inject R down at 850,476"},
+                        {38060, "inject R up at 850,476"},
+                        {38560, "inject R down at 850,476"},
+                        {38610, "inject R up at 850,476"},
+                        {43610, "key S"}};
+    const Trace noGlide = {{30000, "key B"}, {43000, "key S"}};
+    const Trace glideOnly = {{30000, "key B"}, {38000, "glide 850,476"}, {38000, "cursor 850,476"}, {43010, "key S"}};
+    const Trace onePress = {{30000, "key B"},
+                            {38000, "glide 850,476"},
+                            {38000, "cursor 850,476"},
+                            {38010, "inject R down at 850,476"},
+                            {38060, "inject R up at 850,476"},
+                            {43560, "key S"}};
     struct Case {
         const char* name;
         void (*setUp)();
-        Trace expected;  // inputs of the movement from 30 s
+        const Trace& expected;  // inputs of the movement from 30 s
         const char* logLine;
     } const cases[] = {
-        {"covered at the point", [] { sim::SetGameCovered(true); },
-         {{30000, "key B"}, {43000, "key S"}},
+        {"covered at the point", [] { sim::SetGameCovered(true); }, noGlide, "skip what=move reason=covered"},
+        {"minimized", [] { sim::SetGameMinimized(true); }, noGlide, "skip what=move reason=minimized"},
+        {"covered after the glide", [] { sim::CoverGameAt(38005, true); }, glideOnly,
          "skip what=move reason=covered"},
-        {"minimized", [] { sim::SetGameMinimized(true); },
-         {{30000, "key B"}, {43000, "key S"}},
+        {"covered between the presses", [] { sim::CoverGameAt(38300, true); }, onePress,
+         "skip what=move reason=covered"},
+        {"in front, our own glide and cursor set just before the presses", [] {}, walk, nullptr},
+        {"the cursor parked over another window, the point clear",
+         [] {
+             sim::PlaceCursor(10, 10);
+             sim::CoverGameRect({0, 0, 50, 50});
+         },
+         walk, nullptr},
+        {"a window over the walk's point alone", [] { sim::CoverGameRect({840, 466, 860, 486}); }, noGlide,
+         "skip what=move reason=covered"},
+        {"a window where the point would be with x and y swapped",
+         [] { sim::CoverGameRect({466, 600, 486, 640}); }, walk, nullptr},
+        {"a key of the player's 1 s before the glide", [] { sim::PlayerInputAt(37000); }, noGlide,
+         "skip what=move reason=player-active"},
+        {"the player's input 3.1 s before the glide", [] { sim::PlayerInputAt(34900); }, walk, nullptr},
+        {"the player's mouse between the presses", [] { sim::PlayerMovesCursorAt(38400, 850, 476); },
+         onePress, "skip what=move reason=player-active"},
+        {"minimized between the presses", [] { sim::MinimizeGameAt(38300); }, onePress,
          "skip what=move reason=minimized"},
-        {"covered after the glide", [] { sim::CoverGameAt(38005, true); },
-         {{30000, "key B"}, {38000, "glide 850,476"}, {38000, "cursor 850,476"}, {43010, "key S"}},
-         "skip what=move reason=covered"},
-        {"covered between the presses", [] { sim::CoverGameAt(38300, true); },
-         {{30000, "key B"},
-          {38000, "glide 850,476"},
-          {38000, "cursor 850,476"},
-          {38010, "inject R down at 850,476"},
-          {38060, "inject R up at 850,476"},
-          {43560, "key S"}},
-         "skip what=move reason=covered"},
-        {"in front", [] {},
-         {{30000, "key B"},
-          {38000, "glide 850,476"},
-          {38000, "cursor 850,476"},
-          {38010, "inject R down at 850,476"},
-          {38060, "inject R up at 850,476"},
-          {38560, "inject R down at 850,476"},
-          {38610, "inject R up at 850,476"},
-          {43610, "key S"}},
-         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

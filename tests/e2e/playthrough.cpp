@@ -178,3 +178,18 @@ std::string PlaythroughSummary(const Playthrough& run) {
     for (const auto& l : lines) out += Seconds(origin, l.first) + " s  " + l.second + "\n";
     return out;
 }
+
+int StartBoxState(HWND mainWindow) {
+    HWND box = FindWindowExA(mainWindow, nullptr, "Button", "点击这里一键启动挂机");
+    if (!box) return -1;
+    return static_cast<int>(SendMessageA(box, BM_GETCHECK, 0, 0));
+}
+
+bool AwaitStartBox(HWND mainWindow, int state, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    do {
+        if (StartBoxState(mainWindow) == state) return true;
+        Sleep(50);
+    } while (GetTickCount() - start < timeoutMs);
+    return false;
+}

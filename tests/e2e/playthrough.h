@@ -58,3 +58,7 @@ void Note(Playthrough& run, const std::string& what);
 HWND FindControl(HWND mainWindow, const char* className, int left, int top);
 // Replaces what an edit box of the main window holds, key by key.
 void TypeText(HWND edit, const std::string& text);
+// The check state of 启动1, read from outside as any program can (-1 when
+// the box is not there), and a wait until it reads `state`.
+int StartBoxState(HWND mainWindow);
+bool AwaitStartBox(HWND mainWindow, int state, DWORD timeoutMs);

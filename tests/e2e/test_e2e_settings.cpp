@@ -21,15 +21,6 @@ std::string TextOf(HWND control) {
 
 bool IsCheckedBox(HWND box) { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
-// A save's temporary file, whichever copy of the program wrote it.
-bool AnySaveLeftover(const std::string& dir) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((dir + "\\aobing.ini*.tmp").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    FindClose(search);
-    return true;
-}
-
 // The kept check boxes, where the player finds them.
 struct BoxSpot {
     const char* caption;

@@ -11,22 +11,6 @@
 namespace {
 const char* const ClientTitle = "stopkey-client";
 
-// The check state of 启动1, read from outside as any program can.
-int StartBoxState(HWND mainWindow) {
-    HWND box = FindWindowExA(mainWindow, nullptr, "Button", "点击这里一键启动挂机");
-    if (!box) return -1;
-    return static_cast<int>(SendMessageA(box, BM_GETCHECK, 0, 0));
-}
-
-bool AwaitStartBox(HWND mainWindow, int state, DWORD timeoutMs) {
-    DWORD start = GetTickCount();
-    do {
-        if (StartBoxState(mainWindow) == state) return true;
-        Sleep(50);
-    } while (GetTickCount() - start < timeoutMs);
-    return false;
-}
-
 // The lobby's double clicks (the automation's first input of a cycle) that
 // reached the client after `from`.
 int LobbyClicksAfter(const Trace& trace, uint32_t from) {

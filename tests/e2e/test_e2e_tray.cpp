@@ -13,21 +13,6 @@
 namespace {
 const char* const InsideVariable = "AOBING_TRAY_DESKTOP";
 
-int StartBoxState(HWND mainWindow) {
-    HWND box = FindWindowExA(mainWindow, nullptr, "Button", "点击这里一键启动挂机");
-    if (!box) return -1;
-    return static_cast<int>(SendMessageA(box, BM_GETCHECK, 0, 0));
-}
-
-bool AwaitStartBox(HWND mainWindow, int state, DWORD timeoutMs) {
-    DWORD start = GetTickCount();
-    do {
-        if (StartBoxState(mainWindow) == state) return true;
-        Sleep(50);
-    } while (GetTickCount() - start < timeoutMs);
-    return false;
-}
-
 class TrayEndToEnd : public ::testing::Test {
 protected:
     Playthrough run;

@@ -36,13 +36,6 @@ HANDLE Prepare(const std::string& dir, const Name& name, Kept kept) {
     return lock;
 }
 
-bool AnySaveLeftover(const std::string& dir) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((dir + "\\aobing.ini*.tmp").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    FindClose(search);
-    return true;
-}
 }  // namespace
 
 // The box comes once, after the notice and before the look for the game,

@@ -37,3 +37,9 @@ HWND MakeWindow(const char* className, const char* title, HWND parent);
 int CountProcessWindows(DWORD processId, const char* className, bool visibleOnly);
 std::string ReadFileBytes(const std::string& path);
 bool FileExists(const std::string& path);
+// Handles this thread's messages for that long (a quit message is dropped:
+// the test's window may post one as it closes).
+void Pump(DWORD milliseconds);
+// A settings save's temporary file in dir, whichever copy of the program
+// wrote it.
+bool AnySaveLeftover(const std::string& dir);

@@ -22,19 +22,6 @@
 #include "support/programs.h"
 
 namespace {
-void Pump(DWORD milliseconds) {
-    DWORD start = GetTickCount();
-    do {
-        MSG m;
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-            if (m.message == WM_QUIT) continue;
-            TranslateMessage(&m);
-            DispatchMessageA(&m);
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    } while (GetTickCount() - start < milliseconds);
-}
-
 HWND Main() { return (HWND)(intptr_t)MainWindowHandle(); }
 HWND Window(Control c) { return (HWND)(intptr_t)ControlHandle(c); }
 

@@ -24,8 +24,45 @@ bool LeftClickAt(int32_t x, int32_t y) {
     return PostWentThrough();
 }
 
+namespace {
+// The client whose step a minimized game held back last, while that episode
+// lasts; the episodes counted, one balloon each.
+int32_t MinimizedClient = 0;
+int32_t MinimizedEpisodes = 0;
+}  // namespace
+
+bool DoubleClickLeavesGameAlone() {
+    if (!WindowMinimized(GameWindowHandle)) return true;
+    if (MinimizedClient != GameProcessId) {
+        MinimizedClient = GameProcessId;
+        ++MinimizedEpisodes;
+    }
+    LogEvent("skip", std::string("what=") + EndCurrentStep() + " reason=minimized");
+    return false;
+}
+
+bool GameHeldMinimized() {
+    if (MinimizedClient == 0) return false;
+    // Restored (or another client found): the next tick plays again.
+    if (MinimizedClient != GameProcessId || !GameInputAllowed() || !WindowMinimized(GameWindowHandle)) {
+        MinimizedClient = 0;
+        return false;
+    }
+    return true;
+}
+
+int32_t GameMinimizedEpisodes() { return MinimizedEpisodes; }
+
+void ResetMinimizedHold() {
+    MinimizedClient = 0;
+    MinimizedEpisodes = 0;
+}
+
 bool LeftDoubleClickAt(int32_t x, int32_t y) {
     if (!InputGoesThrough()) return false;
+    // DefWindowProc restores a minimized window on a double click and brings
+    // it in front of whatever the player is doing.
+    if (!DoubleClickLeavesGameAlone()) return false;
     PostMouse(GameWindowHandle, x, y, MouseButton::Left, MouseAction::DoubleClick);
     return PostWentThrough();
 }
@@ -100,6 +137,19 @@ bool RealInputAllowed(const char* what, bool reachesGame) {
 bool GameShowsAt(const char* what, int32_t x, int32_t y) {
     if (!InputGoesThrough()) return false;
     return RealInputAllowed(what, WindowShowsAt(GameWindowHandle, x, y));
+}
+
+bool CursorMayGoTo(const char* what, int32_t x, int32_t y) {
+    if (!InputGoesThrough()) return false;
+    // The pointer over the program's own window disturbs no one, and the game
+    // reads the cursor's place all the same.
+    return RealInputAllowed(what, WindowShowsAt(GameWindowHandle, x, y) || OwnWindowAt(GameWindowHandle, x, y));
+}
+
+bool GameMinimized(const char* what) {
+    if (!WindowMinimized(GameWindowHandle)) return false;
+    SkipRealInput(what, "minimized");
+    return true;
 }
 
 bool GameUnderCursor(const char* what) {

@@ -25,6 +25,10 @@ const int32_t KeyS = 0x53;
 const int32_t KeyF1 = 0x70;
 
 // Each says whether it was sent; a write also whether the client took it.
+// A double click restores a minimized window (DefWindowProc does) and puts it
+// in front of the player: with the game minimized none is posted, and the
+// step that wanted it ends as a cut-short one does, with one
+// "skip what=<step> reason=minimized"; a later tick tries again.
 bool PressKey(int32_t virtualKey);
 bool LeftClickAt(int32_t x, int32_t y);
 bool LeftDoubleClickAt(int32_t x, int32_t y);
@@ -42,6 +46,12 @@ bool WriteTextToGame(GamePlace place, const std::string& text);
 // line says why, and false.
 bool GameShowsAt(const char* what, int32_t x, int32_t y);
 bool GameUnderCursor(const char* what);
+// For a glide alone: the program's own windows over the point count as the
+// game's (a press there would click them; a move disturbs no one).
+bool CursorMayGoTo(const char* what, int32_t x, int32_t y);
+// True, with one "skip what=<what> reason=minimized", when the game is
+// minimized.
+bool GameMinimized(const char* what);
 bool GlideCursorTo(int32_t x, int32_t y);
 bool SetCursorAt(int32_t x, int32_t y);
 // A force walk's two presses with the system's double-click gap, as one
@@ -49,6 +59,17 @@ bool SetCursorAt(int32_t x, int32_t y);
 // Each press is made only on the game (as above, what=move); the second not
 // once the step is cut short.
 bool InjectedDoubleClick(MouseButton button, const StepTicket& step);
+
+// A step about to send double clicks asks first: false, and the step ended
+// as LeftDoubleClickAt ends it, when the game is minimized.
+bool DoubleClickLeavesGameAlone();
+// True while a step stays held back by the minimized game: from the skip
+// until the game is restored (or another client is found). Each such
+// episode is counted.
+bool GameHeldMinimized();
+int32_t GameMinimizedEpisodes();
+// For tests that play several runs in one process.
+void ResetMinimizedHold();
 
 // Keeps the window responsive; timer ticks and clicks run nested inside.
 inline void WaitSeconds(int32_t seconds) { TimedWait(seconds, WaitUnit::Seconds); }

@@ -29,7 +29,8 @@ int32_t UltimatePeriod(int32_t seconds) {
 // The lobby step proper, inside its chain.
 void LobbyChain() {
     const StepTicket step = BeginStep("lobby");
-    if (IsChecked(自动领取专属)) ExclusiveTrialStep();
+    // The trial ends on a double click: not begun at all on a minimized game.
+    if (IsChecked(自动领取专属) && DoubleClickLeavesGameAlone()) ExclusiveTrialStep();
     WaitSeconds(NumberInBox(编辑框1));
     if (StepCutShort(step)) return;
     if (ReadPlace(GamePlace::LobbyFlag) != 1) return;
@@ -139,13 +140,16 @@ void MatchEntryCheck() {
         WritePeriod(自动扔R, UltimatePeriod(NumberInBox(编辑框3)));
         return;
     }
-    bool sent = PressKey(KeyEsc);
-    PlainPause(50);
-    LeftDoubleClickAt(509, 385);
-    PlainPause(50);
-    if (PressKey(KeyEnter) && sent) {
-        LogEvent("wrong-hero", HeroField(loaded));
-        CountFor(Tally::WrongHeroes);
+    // Leaving takes a double click: not begun on a minimized game.
+    if (DoubleClickLeavesGameAlone()) {
+        bool sent = PressKey(KeyEsc);
+        PlainPause(50);
+        LeftDoubleClickAt(509, 385);
+        PlainPause(50);
+        if (PressKey(KeyEnter) && sent) {
+            LogEvent("wrong-hero", HeroField(loaded));
+            CountFor(Tally::WrongHeroes);
+        }
     }
     WritePeriod(自动扔R, 0);
 }

@@ -52,12 +52,16 @@ void UltimateRoutine() {
         }
         PlainPause(300);
     }
-    LeftDoubleClickAt(931, 550);
-    PlainPause(50);
-    // R is cast at the cursor (smart casting), so the real cursor goes there,
-    // when that is the game's and the player's hand is off the mouse; R is
-    // posted either way.
-    if (GameShowsAt("glide", 512, 349)) GlideCursorTo(512, 349);
+    // A minimized game stays minimized: the double click would restore it,
+    // and the glide would only walk the player's pointer. The keys go.
+    if (!GameMinimized("glide")) {
+        LeftDoubleClickAt(931, 550);
+        PlainPause(50);
+        // R is cast at the cursor (smart casting), so the real cursor goes
+        // there, when the player's hand is off the mouse; R is posted either
+        // way.
+        if (CursorMayGoTo("glide", 512, 349)) GlideCursorTo(512, 349);
+    }
     PlainPause(50);
     bool cast = PressKey(KeyR);
     PlainPause(100);

@@ -8,6 +8,7 @@
 
 #include "bot/client.h"
 #include "bot/driver.h"
+#include "bot/input.h"
 #include "bot/notifyarea.h"
 #include "bot/responsive.h"
 #include "bot/summary.h"
@@ -36,6 +37,7 @@ int32_t LostToldOf = 0;
 int32_t MismatchToldOf = 0;
 int32_t DeniedToldOf = 0;
 int32_t SilenceToldOf = 0;
+int32_t MinimizedToldOf = 0;  // the minimized episode last told of
 std::string TipShown;
 
 // A game of another build and a game run as administrator both leave the
@@ -55,6 +57,7 @@ HeldBack CurrentHold() {
     if (GameProcessId == 0) return HeldBack::NoGame;
     if (GameMismatch != 0) return ClientDenied() ? HeldBack::Denied : HeldBack::Mismatch;
     if (GameNotResponding()) return HeldBack::NotResponding;
+    if (GameHeldMinimized()) return HeldBack::Minimized;
     return HeldBack::None;
 }
 
@@ -64,6 +67,7 @@ const char* HoldWords(HeldBack hold) {
         case HeldBack::Mismatch: return "游戏版本不符";
         case HeldBack::Denied: return "游戏以管理员身份运行";
         case HeldBack::NotResponding: return "游戏未响应";
+        case HeldBack::Minimized: return "游戏已最小化";
         case HeldBack::None: break;
     }
     return "";
@@ -123,6 +127,12 @@ void TellClientChanges() {
         TickCount() - GameNotRespondingSince() > SilenceBalloonAfter) {
         SilenceToldOf = process;
         ShowTrayBalloon("游戏未响应");
+    }
+    // A match in progress plays on with keys; no new one starts until the
+    // player restores the game, which is what a player away must hear.
+    if (hold == HeldBack::Minimized && MinimizedToldOf != GameMinimizedEpisodes() && ReadChecked(启动1) != 0) {
+        MinimizedToldOf = GameMinimizedEpisodes();
+        ShowTrayBalloon("游戏已最小化，还原游戏后继续开局");
     }
 }
 }  // namespace
@@ -187,6 +197,6 @@ void ResetOvernightView() {
     LossOpen = false;
     DeniedAskedOf = -1;
     DeniedClient = false;
-    LostToldOf = MismatchToldOf = DeniedToldOf = SilenceToldOf = 0;
+    LostToldOf = MismatchToldOf = DeniedToldOf = SilenceToldOf = MinimizedToldOf = 0;
     TipShown.clear();
 }

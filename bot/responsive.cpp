@@ -31,14 +31,14 @@ bool GameAnswers() {
 }  // namespace
 
 bool GameTakesInput() {
-    if (CurrentStepSilenced()) return false;
+    if (CurrentStepEnded()) return false;
     if (GameAnswers()) return true;
     if (SilentClient != GameProcessId) {
         SilentClient = GameProcessId;
         SilentSince = TickCount();
         LogEvent("game-not-responding", PidField(SilentClient));
     }
-    LogEvent("skip", std::string("what=") + SilenceCurrentStep() + " reason=not-responding");
+    LogEvent("skip", std::string("what=") + EndCurrentStep() + " reason=not-responding");
     return false;
 }
 

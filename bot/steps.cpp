@@ -10,8 +10,9 @@ int32_t WalkPressing = 0;
 namespace {
 // Counts the stops; a step that began before the last one is over.
 int32_t Stops = 0;
-// Counts the moments the game did not answer an input.
-int32_t Silences = 0;
+// Counts the steps ended early (the game did not answer an input, or was
+// minimized before a double click).
+int32_t Endings = 0;
 // The step that input is sent for now.
 StepTicket Current = {0, 0, 0, "step"};
 
@@ -21,7 +22,7 @@ StepTicket ChainStep = {0, 0, 0, "step"};
 
 StepTicket BeginStep(const char* name) {
     KeepGameClient();
-    Current = {GameClientSerial(), Stops, Silences, name};
+    Current = {GameClientSerial(), Stops, Endings, name};
     return Current;
 }
 
@@ -37,18 +38,19 @@ bool RunCutShort(const StepTicket& step) {
 
 bool StepCutShort(const StepTicket& step) {
     // Input that a hung game did not take is not sent later either: it would
-    // land on whatever screen the game shows when it recovers.
-    if (RunCutShort(step) || step.silences != Silences) return true;
+    // land on whatever screen the game shows when it recovers. A step that a
+    // minimized game held back starts again at a later tick, from its start.
+    if (RunCutShort(step) || step.endings != Endings) return true;
     Current = step;
     return false;
 }
 
-const char* SilenceCurrentStep() {
-    ++Silences;
+const char* EndCurrentStep() {
+    ++Endings;
     return Current.name;
 }
 
-bool CurrentStepSilenced() { return Current.silences != Silences; }
+bool CurrentStepEnded() { return Current.endings != Endings; }
 
 void EndWaitingSteps() { ++Stops; }
 
@@ -63,7 +65,7 @@ void EndChain() { ChainOpen = false; }
 
 void ResetStepRules() {
     Stops = 0;
-    Silences = 0;
+    Endings = 0;
     Current = {0, 0, 0, "step"};
     ChainOpen = false;
     ChainStep = Current;

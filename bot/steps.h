@@ -21,11 +21,11 @@ extern int32_t MainWindowClosing;
 extern int32_t WalkPressing;
 
 // What a step began with: the client it plays, the run it belongs to, and
-// the game's silences counted so far.
+// the steps ended early so far.
 struct StepTicket {
     int32_t client;    // GameClientSerial() when the step began
     int32_t run;       // the stops counted when the step began
-    int32_t silences;  // the times the game was found not responding
+    int32_t endings;   // steps ended early: a game that did not answer, a minimized game
     const char* name;  // "lobby", "pick", "move", "ultimate", "revive"
 };
 
@@ -34,18 +34,19 @@ StepTicket BeginStep(const char* name = "step");
 // True once the step must end and send nothing more: the window is closing,
 // the client it began with is gone or another has been found meanwhile, the
 // player stopped the automation since it began, or the game stopped
-// responding to one of its inputs. While false, the step is again the one
+// responding to one of its inputs, or was minimized before a double click. While false, the step is again the one
 // that input is sent for (a step that began inside its wait has ended).
 bool StepCutShort(const StepTicket& step);
 // The same without the game's silence: for what must still happen after a
 // step that a hang cut short, within a run that goes on.
 bool RunCutShort(const StepTicket& step);
 
-// The game did not answer before an input of the current step: that step
-// sends nothing more. Gives the step's name for the log.
-const char* SilenceCurrentStep();
-// True while the current step has met the game's silence.
-bool CurrentStepSilenced();
+// The current step sends nothing more: the game did not answer before one of
+// its inputs, or a double click would restore the minimized game. Gives the
+// step's name for the log.
+const char* EndCurrentStep();
+// True once the current step has been so ended.
+bool CurrentStepEnded();
 
 // The player stopped the automation: every step waiting now ends at its next
 // check, and none of them resumes into a later run.

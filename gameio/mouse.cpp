@@ -238,6 +238,16 @@ bool WindowShowsAt(int32_t window, int32_t x, int32_t y) {
     return PointReaches(handle, p);
 }
 
+bool OwnWindowAt(int32_t window, int32_t x, int32_t y) {
+    HWND handle = AsHandle(window);
+    if (!handle || !IsWindow(handle)) return false;
+    POINT p = {x, y};
+    if (!ClientToScreen(handle, &p)) return false;
+    HWND hit = WindowFromPoint(p);
+    DWORD owner = 0;
+    return hit && GetWindowThreadProcessId(hit, &owner) && owner == GetCurrentProcessId();
+}
+
 bool WindowUnderCursor(int32_t window) {
     HWND handle = AsHandle(window);
     POINT cursor;

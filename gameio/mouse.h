@@ -35,6 +35,9 @@ bool WindowMinimized(int32_t window);
 // input there reaches window and no other program.
 bool WindowShowsAt(int32_t window, int32_t x, int32_t y);
 bool WindowUnderCursor(int32_t window);
+// True when the window at the screen point of window's client point (x, y)
+// is one of this program's own (its main window, a box, the splash).
+bool OwnWindowAt(int32_t window, int32_t x, int32_t y);
 // The player's hands on the PC: the tick count of the last key or mouse input
 // the system saw from anyone, and of the last real mouse input (a move, a
 // press, a cursor set) that this program made itself.

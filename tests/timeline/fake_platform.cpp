@@ -6,6 +6,7 @@
 #include <map>
 
 #include "bot/client.h"
+#include "bot/input.h"
 #include "bot/driver.h"
 #include "bot/responsive.h"
 #include "bot/steps.h"
@@ -62,6 +63,8 @@ int Deepest = 0;
 bool Minimized = false;
 // Other programs' windows over the game, in client coordinates.
 std::vector<Cover> Covers;
+// The program's own windows over the game, below the other programs' ones.
+std::vector<Cover> OwnWindows;
 // The player's last key or mouse input and our own last injected input, in
 // virtual time; the system's last-input time is the later of the two.
 const int64_t Never = -600000;
@@ -372,6 +375,7 @@ void Reset() {
     WaitDepth = Deepest = 0;
     Minimized = false;
     Covers.clear();
+    OwnWindows.assign(1, MainWindowAtOpening);
     PlayerInput = OwnInjection = Never;
     TickBase = 0;
     Silences.clear();
@@ -379,6 +383,7 @@ void Reset() {
     // whole binary takes the same path.
     ResetStepRules();
     ResetGameSilence();
+    ResetMinimizedHold();
     DSkillReady = 1;
     RoutineBusy = 0;
     GameProcessId = GameProcess;
@@ -551,6 +556,9 @@ void CoverGameAt(int64_t time, bool covered) {
     Schedule(GameChanges, time, "", [covered] { SetGameCovered(covered); });
 }
 void CoverGameRect(const Cover& cover) { Covers.push_back(cover); }
+void ShowOwnWindow(const Cover& window) { OwnWindows.push_back(window); }
+void ClearOwnWindows() { OwnWindows.clear(); }
+bool GameRestored() { return !TraceOf("restored").empty(); }
 void SetTickBase(uint32_t base) { TickBase = base; }
 
 void PlayerInputAt(int64_t time) {
@@ -663,6 +671,13 @@ void PostMouse(int32_t window, std::optional<int32_t> x, std::optional<int32_t> 
     const char* a = action == MouseAction::Click ? "click" : action == MouseAction::DoubleClick ? "dbl" : "other";
     std::string at = x && y ? PointText(*x, *y) : "at-cursor";
     Record(std::string(b) + " " + a + " " + at + WindowSuffix(window));
+    // The client hands what it does not handle to DefWindowProc, as an
+    // ordinary window does, which restores a minimized window on a double
+    // click.
+    if (IsClientWindow(window) && Minimized && action == MouseAction::DoubleClick) {
+        Minimized = false;
+        Record("restored");
+    }
     if (!IsClientWindow(window) || !x || !y || button != MouseButton::Left) return;
     if (action == MouseAction::DoubleClick) ClientSeesDoubleClick(*x, *y);
     if (action == MouseAction::Click) ClientSeesClick(*x, *y);
@@ -694,19 +709,30 @@ bool WindowMinimized(int32_t window) {
 }
 
 namespace {
-// The game's client area is 1024 x 640; other programs' windows lie over it
-// where a test put them.
-bool GameWindowAt(int32_t window, int32_t x, int32_t y) {
+bool Inside(const Cover& c, int32_t x, int32_t y) { return x >= c.left && x < c.right && y >= c.top && y < c.bottom; }
+
+enum class Shows { Nothing, Game, Own, Other };
+
+// What the screen shows at the game's client point (x, y): the game's client
+// area is 1024 x 640, the program's own windows lie over it, and other
+// programs' windows over both, where a test put them.
+Shows ShownAt(int32_t window, int32_t x, int32_t y) {
     CatchUp();
-    if (!IsClientWindow(window) || Minimized) return false;
-    if (x < 0 || y < 0 || x >= 1024 || y >= 640) return false;
+    if (!IsClientWindow(window) || Minimized) return Shows::Nothing;
     for (const Cover& c : Covers)
-        if (x >= c.left && x < c.right && y >= c.top && y < c.bottom) return false;
-    return true;
+        if (Inside(c, x, y)) return Shows::Other;
+    for (const Cover& c : OwnWindows)
+        if (Inside(c, x, y)) return Shows::Own;
+    if (x < 0 || y < 0 || x >= 1024 || y >= 640) return Shows::Nothing;
+    return Shows::Game;
 }
+
+bool GameWindowAt(int32_t window, int32_t x, int32_t y) { return ShownAt(window, x, y) == Shows::Game; }
 }  // namespace
 
 bool WindowShowsAt(int32_t window, int32_t x, int32_t y) { return GameWindowAt(window, x, y); }
+
+bool OwnWindowAt(int32_t window, int32_t x, int32_t y) { return ShownAt(window, x, y) == Shows::Own; }
 
 bool WindowUnderCursor(int32_t window) { return GameWindowAt(window, CursorCX, CursorCY); }
 

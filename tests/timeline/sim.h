@@ -143,6 +143,14 @@ struct Cover {
     int32_t left, top, right, bottom;
 };
 void CoverGameRect(const Cover& cover);
+// The program's own windows, below other programs' ones. At Reset() the main
+// window (218 x 390) stands where it opens, centred on a 1920 x 1080 screen,
+// over a game centred there too, as players keep it: over the game's middle.
+const Cover MainWindowAtOpening = {403, 125, 621, 515};
+void ShowOwnWindow(const Cover& window);  // a box, the splash
+void ClearOwnWindows();                   // the main window moved off the game
+// The client was restored from minimized (by a double click posted to it).
+bool GameRestored();
 // The player presses a key, or moves the mouse (the cursor, in the game's
 // client coordinates, ends at x, y).
 // The system's tick count at virtual time 0 (a machine up for weeks).

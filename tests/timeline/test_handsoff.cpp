@@ -31,7 +31,13 @@ TEST_F(Timeline, UltimateGlidesOnlyOverAGameThatShowsAndAnIdlePlayer) {
         void (*setUp)();
         const char* reason;  // nullptr: the glide is made
     } const cases[] = {
-        {"in front", [] {}, nullptr},
+        // The program's main window stands where it opens, over the aim
+        // point: a move over it disturbs no one.
+        {"in front, our own window over the aim point", [] {}, nullptr},
+        {"in front, our own window moved off the game", [] { sim::ClearOwnWindows(); }, nullptr},
+        {"a box of ours over the aim point", [] { sim::ShowOwnWindow({300, 250, 700, 450}); }, nullptr},
+        {"another program's window over ours at the aim point",
+         [] { sim::CoverGameRect({500, 340, 530, 360}); }, "covered"},
         {"minimized", [] { sim::SetGameMinimized(true); }, "minimized"},
         {"minimized during the routine's wait", [] { sim::MinimizeGameAt(4000); }, "minimized"},
         {"covered at the aim point", [] { sim::CoverGameRect({500, 340, 530, 360}); }, "covered"},
@@ -73,11 +79,21 @@ TEST_F(Timeline, UltimateGlidesOnlyOverAGameThatShowsAndAnIdlePlayer) {
         EnterMatchWhileRunning();
         c.setUp();
         sim::RunUntil(20000);
-        Trace expected = {{0, "key B"}, {8000, "key D"}, {8300, "L dbl 931,550"}};
+        // A double click would restore a minimized game: it is left out
+        // with the glide, and R follows sooner.
+        const bool minimized = c.reason && std::strcmp(c.reason, "minimized") == 0;
+        Trace expected = {{0, "key B"}, {8000, "key D"}};
+        if (!minimized) expected.push_back({8300, "L dbl 931,550"});
         if (!c.reason) expected.push_back({GlideAt, "glide 512,349"});
-        expected.push_back({8400, "key R"});
-        expected.push_back({8500, "key F1"});
+        expected.push_back({minimized ? 8350 : 8400, "key R"});
+        expected.push_back({minimized ? 8450 : 8500, "key F1"});
         EXPECT_TRUE(SameTrace(expected, InputsBetween(0, 20000)));
+        EXPECT_FALSE(sim::GameRestored());
+        // R finds the cursor at the aim point whenever the glide was made.
+        if (!c.reason) {
+            EXPECT_EQ(sim::CursorX(), 512);
+            EXPECT_EQ(sim::CursorY(), 349);
+        }
         EXPECT_EQ(LogCountOf("skip what=glide"), c.reason ? 1u : 0u);
         if (c.reason) {
             EXPECT_EQ(LogCount(std::string("skip what=glide reason=") + c.reason), 1u);

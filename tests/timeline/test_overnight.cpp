@@ -59,6 +59,7 @@ TEST(OvernightTip, TextOfEachStateAndWhatWinsOverPlaying) {
         {__LINE__, true, HeldBack::Mismatch, 5000, 3, false, 0, "奥冰脚本：游戏版本不符"},
         {__LINE__, true, HeldBack::Denied, 5000, 3, false, 0, "奥冰脚本：游戏以管理员身份运行"},
         {__LINE__, true, HeldBack::NotResponding, 5000, 3, false, 0, "奥冰脚本：游戏未响应"},
+        {__LINE__, true, HeldBack::Minimized, 5000, 3, false, 0, "奥冰脚本：游戏已最小化"},
         // Stopped is stopped, whatever the game does.
         {__LINE__, false, HeldBack::NoGame, 0, 0, false, 0, "奥冰脚本：已停止"},
         // The time left, rounded up to the minute.
@@ -363,5 +364,70 @@ TEST_F(Overnight, GameSilentForOverAMinuteOneBalloon) {
     ASSERT_GE(began, 0);
     EXPECT_GT(tray::Balloons()[0].time, began + Minute);
     EXPECT_LE(tray::Balloons()[0].time, began + Minute + 2000);
+}
+// A minimized game starts no new match: each lobby or pick step that would
+// double-click it ends at once, the game stays minimized, the tooltip says
+// why and one balloon a minimized episode tells the player what to do; once
+// restored, the next tick plays.
+TEST_F(Overnight, MinimizedGameHoldsTheLobbyAndPickStepsBack) {
+    const std::string heldTip = "奥冰脚本：游戏已最小化";
+    const std::string balloon = "游戏已最小化，还原游戏后继续开局";
+    struct Row {
+        const char* name;
+        int64_t minimizeAt;  // the lobby step's clicks come at 7000, the pick's at 10300
+        const char* skip;
+        const char* notClicked;  // a double click that must not come while minimized
+    } const rows[] = {
+        {"in the lobby", 0, "skip what=lobby reason=minimized", "L dbl 543,51"},
+        {"in the lobby, with the trial on", -1, "skip what=lobby reason=minimized", "L click 907,95"},
+        {"on the selection screen", 8000, "skip what=pick reason=minimized", "L dbl 817,265"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        sim::Reset();
+        tray::Reset();
+        if (r.minimizeAt < 0) sim::SetChecked(自动领取专属, true);
+        sim::MinimizeGameAt(r.minimizeAt < 0 ? 0 : r.minimizeAt);
+        tray::TickEvery(0);
+        sim::CheckStartAt(0);
+        sim::RunUntil(50000);
+        EXPECT_TRUE(sim::TraceOf(r.notClicked).empty());
+        EXPECT_TRUE(sim::TraceOf("L dbl").size() == (r.minimizeAt > 0 ? 2u : 0u));
+        EXPECT_FALSE(sim::GameRestored());
+        EXPECT_GE(LogCount(r.skip), 1u);
+        EXPECT_EQ(tray::Tips().back().what, heldTip);
+        EXPECT_EQ(Texts(tray::Balloons()), (std::vector<std::string>{balloon}));
+        EXPECT_EQ(CurrentViewState().heldBack, HeldBack::Minimized);
+        // Restored by the player: the next tick's lobby step plays, and a
+        // later minimized episode is told again.
+        sim::UserActionAt(50000, "restore", [] { sim::SetGameMinimized(false); });
+        sim::RunUntil(52000);
+        EXPECT_NE(tray::Tips().back().what, heldTip);
+        if (r.minimizeAt > 0) {
+            // Back in the lobby for the next cycle, as a selection left
+            // alone ends.
+            sim::SetValue(sim::PickScreenFlag, 0);
+            sim::SetValue(sim::LobbyFlag, 1);
+        }
+        const size_t before = sim::TraceOf("L dbl 543,51").size();
+        sim::RunUntil(70000);
+        EXPECT_EQ(sim::TraceOf("L dbl 543,51").size(), before + 1);
+        // Minimized again in the match that follows: its end brings the
+        // next lobby step, held back and told again.
+        sim::MinimizeGameAt(80000);
+        sim::RunUntil(250000);
+        EXPECT_EQ(Texts(tray::Balloons()), (std::vector<std::string>{balloon, balloon}));
+    }
+}
+
+// A stopped program promises no match: no balloon about one.
+TEST_F(Overnight, MinimizedWhileStoppedTellsNothing) {
+    sim::SetGameMinimized(true);
+    tray::TickEvery(0);
+    sim::ClickPickButtonAt(1000);
+    sim::RunUntil(20000);
+    EXPECT_GE(LogCount("skip what=pick reason=minimized"), 1u);
+    EXPECT_TRUE(tray::Balloons().empty());
+    EXPECT_EQ(tray::Tips().back().what, "奥冰脚本：已停止");
 }
 }  // namespace

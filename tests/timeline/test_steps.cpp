@@ -252,6 +252,12 @@ TEST_F(Timeline, ForceMovePressesOnlyOnTheGame) {
          onePress, "skip what=move reason=player-active"},
         {"minimized between the presses", [] { sim::MinimizeGameAt(38300); }, onePress,
          "skip what=move reason=minimized"},
+        // A press there would click the program's own window.
+        {"our own window dragged over the walk's point", [] { sim::ShowOwnWindow({800, 400, 1018, 790}); },
+         noGlide, "skip what=move reason=covered"},
+        {"a box of ours shown over the cursor between the presses",
+         [] { sim::UserActionAt(38300, "box", [] { sim::ShowOwnWindow({700, 400, 1000, 550}); }); }, onePress,
+         "skip what=move reason=covered"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -19,6 +19,8 @@ void Hang(int index) {
     Event("hang ends");
 }
 
+bool Iconic = false;
+
 void Minimize() {
     KillTimer(Window, MinimizeTimer);
     KillTimer(Window, MatchWatchTimer);
@@ -60,4 +62,13 @@ bool OnMishapTimer(UINT_PTR id) {
         return true;
     }
     return false;
+}
+
+void OnSizeChange(WPARAM kind) {
+    if (kind == SIZE_MINIMIZED) {
+        Iconic = true;
+    } else if (Iconic && (kind == SIZE_RESTORED || kind == SIZE_MAXIMIZED)) {
+        Iconic = false;
+        Event("restored");
+    }
 }

@@ -17,7 +17,9 @@
 // 50 ms from the start, so that a match begun in any way (a pick,
 // --state=match, a write from another process) counts. Posted input still
 // reaches the minimized window's procedure, is traced and moves the game on,
-// as with the real client.
+// as with the real client. Like an ordinary window it is restored by a
+// double click (DefWindowProc does that) or by the player; the trace then
+// holds "restored".
 #pragma once
 #include <windows.h>
 
@@ -27,3 +29,5 @@ void ArmMishaps(HWND window);
 void AfterMainInput(UINT message, LPARAM lParam);
 // True when the timer was one of the mishaps'.
 bool OnMishapTimer(UINT_PTR id);
+// The main window's WM_SIZE: a minimized window restored writes "restored".
+void OnSizeChange(WPARAM kind);

@@ -39,12 +39,13 @@ void Event(const char* format, ...) {
     if (Shown) InvalidateRect(Shown, nullptr, TRUE);
 }
 
-void TraceInput(const char* window, UINT message, WPARAM wParam, LPARAM lParam, bool sent, DWORD posted) {
+void TraceInput(const char* window, UINT message, WPARAM wParam, LPARAM lParam, bool sent, DWORD posted,
+                POINT cursor) {
     char postedText[16] = "-";
     if (!sent) snprintf(postedText, sizeof(postedText), "%lu", posted);
-    char line[128];
-    snprintf(line, sizeof(line), "%lu %s %04X %08X %08X %s\n", GetTickCount(), window, message & 0xFFFF,
+    char line[160];
+    snprintf(line, sizeof(line), "%lu %s %04X %08X %08X %s %ld,%ld\n", GetTickCount(), window, message & 0xFFFF,
              static_cast<unsigned>(wParam & 0xFFFFFFFF), static_cast<unsigned>(lParam & 0xFFFFFFFF),
-             postedText);
+             postedText, static_cast<long>(cursor.x), static_cast<long>(cursor.y));
     WriteTrace(line);
 }

@@ -32,10 +32,13 @@ bool IsInputMessage(UINT message) {
 
 void TraceMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const char* name = reinterpret_cast<const char*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    POINT cursor = {0, 0};
+    GetCursorPos(&cursor);
+    ScreenToClient(window, &cursor);
     // GetMessageTime is the time of the last message taken from the queue,
     // which is this one unless it was sent.
     TraceInput(name ? name : "?", message, wParam, lParam, InSendMessage() != FALSE,
-               static_cast<DWORD>(GetMessageTime()));
+               static_cast<DWORD>(GetMessageTime()), cursor);
 }
 
 void OnTimer(HWND window, UINT_PTR id) {
@@ -87,10 +90,20 @@ void Paint(HWND window) {
     EndPaint(window, &ps);
 }
 
+// The game keeps the Alt key and F10 to itself, as games do: DefWindowProc
+// would take them into the window menu's loop.
+bool GameKeepsToItself(UINT message) {
+    return message == WM_SYSKEYDOWN || message == WM_SYSKEYUP || message == WM_SYSCHAR;
+}
+
+// Input is traced and played, and then goes on to DefWindowProc as in an
+// ordinary window: a double click restores a minimized one, a right button
+// released makes a WM_CONTEXTMENU. The client must be no kinder to the
+// program than a player's game is.
 LRESULT CALLBACK ChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (IsInputMessage(message)) {
         TraceMessage(window, message, wParam, lParam);
-        return 0;
+        if (GameKeepsToItself(message)) return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -100,9 +113,13 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         TraceMessage(window, message, wParam, lParam);
         OnGameInput(message, wParam, lParam);
         AfterMainInput(message, lParam);
-        return 0;
+        if (GameKeepsToItself(message)) return 0;
+        return DefWindowProcA(window, message, wParam, lParam);
     }
     switch (message) {
+    case WM_SIZE:
+        OnSizeChange(wParam);
+        break;
     case WM_TIMER:
         OnTimer(window, wParam);
         return 0;
@@ -146,8 +163,14 @@ HWND CreateClientWindows(HINSTANCE instance) {
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     RECT frame = {0, 0, 1024, 640};
     AdjustWindowRectEx(&frame, style, FALSE, 0);
-    HWND main = CreateWindowExA(0, "GameSim300", Options.title, style, 40, 40, frame.right - frame.left,
-                                frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    // Centred on the screen, where players keep the game: aobing's own
+    // window opens centred too, over the game's middle.
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    HWND main = CreateWindowExA(0, "GameSim300", Options.title, style, left > 0 ? left : 0, top > 0 ? top : 0,
+                                width, height, nullptr, nullptr, instance, nullptr);
     if (!main) return nullptr;
     SetWindowLongPtrA(main, GWLP_USERDATA, reinterpret_cast<LONG_PTR>("main"));
     if (Options.children) {

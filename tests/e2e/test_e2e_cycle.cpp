@@ -47,6 +47,11 @@ TEST_F(EndToEnd, WholeCycleFromLobbyThroughMatchToTheNextPick) {
     // ends before the second, which then starts the next cycle.
     options.simArgs = "--load-ms=2000 --match-ms=45000 --death-ms=20000";
     ASSERT_TRUE(StartPlaythrough(run, options)) << PlaythroughSummary(run);
+    // Both windows where they open, as a player starts: ours over the
+    // game's middle, where the ultimate's aim point lies.
+    POINT aim = {512, 349};
+    ClientToScreen(run.sim.window, &aim);
+    ASSERT_EQ(GetAncestor(WindowFromPoint(aim), GA_ROOT), run.mainWindow) << PlaythroughSummary(run);
 
     ASSERT_TRUE(AwaitGameEvent(run, "picked 28", 30000));
     ASSERT_TRUE(AwaitGameEvent(run, "state match", 15000));
@@ -74,6 +79,14 @@ TEST_F(EndToEnd, WholeCycleFromLobbyThroughMatchToTheNextPick) {
     // The first draw of the program's generator is 41: the walk goes to
     // movement point 1.
     EXPECT_EQ(CountEvents(trace, "move 850 476"), 1);
+    // R is cast at the cursor: the cursor stands at the aim point when R
+    // arrives, our own window over it or not.
+    for (const TraceRecord& r : Keys(RecordsBetween(trace, firstPick, matchOver))) {
+        if (r.message != WM_KEYDOWN || r.wParam != 'R') continue;
+        EXPECT_TRUE(r.hasCursor);
+        EXPECT_EQ(r.cursorX, 512);
+        EXPECT_EQ(r.cursorY, 349);
+    }
     // R comes after the 8-second wait that follows B.
     EXPECT_GE(static_cast<int32_t>(EventTick(trace, "cast R") - EventTick(trace, "cast B")), 7500);
 

@@ -30,8 +30,9 @@ protected:
 };
 
 // The client minimizes itself when its match shows. The first ultimate
-// routine (B, the 8 s wait, D, the click, R, F1) must reach it while the
-// real pointer, which would glide to the aim point, stays where it is.
+// routine (B, the 8 s wait, D, R, F1) must reach it while the real pointer,
+// which would glide to the aim point, stays where it is, and the client,
+// which a double click would restore, stays minimized.
 TEST_F(HandsOffEndToEnd, MinimizedGameGetsItsKeysAndThePointerStays) {
     PlaythroughOptions options;
     options.simArgs = "--load-ms=1000 --match-ms=120000 --minimize=match";
@@ -42,7 +43,7 @@ TEST_F(HandsOffEndToEnd, MinimizedGameGetsItsKeysAndThePointerStays) {
     GetCursorPos(&before);
     Note(run, "pointer at " + std::to_string(before.x) + "," + std::to_string(before.y));
     // Watch the pointer until the routine's last key has arrived.
-    bool moved = false;
+    bool moved = false, restored = false;
     POINT seen = before;
     const DWORD from = GetTickCount();
     while (GetTickCount() - from < 30000) {
@@ -52,12 +53,21 @@ TEST_F(HandsOffEndToEnd, MinimizedGameGetsItsKeysAndThePointerStays) {
             moved = true;
             seen = p;
         }
+        if (!IsIconic(run.sim.window)) restored = true;
         if (CountEvents(ReadTrace(run.sim.tracePath), "cast F1") >= 1) break;
         Sleep(20);
     }
+    // A double click posted last would show a moment later.
+    Sleep(500);
     const Trace trace = ReadTrace(run.sim.tracePath);
     ASSERT_EQ(CountEvents(trace, "cast F1"), 1) << PlaythroughSummary(run);
     EXPECT_FALSE(moved) << "the pointer went to " << seen.x << "," << seen.y;
+    EXPECT_FALSE(restored || !IsIconic(run.sim.window)) << "the game came back in front of the player";
+    EXPECT_EQ(CountEvents(trace, "restored"), 0);
+    const uint32_t minimizedAt = EventTick(trace, "minimized");
+    for (const TraceRecord& r : RecordsOf(trace, "main"))
+        if (static_cast<int32_t>(r.tick - minimizedAt) > 0)
+            EXPECT_NE(r.message, (uint32_t)WM_LBUTTONDBLCLK) << "a double click posted at tick " << r.tick;
     EXPECT_EQ(CountEvents(trace, "cast B"), 1);
     EXPECT_EQ(CountEvents(trace, "cast R"), 1) << "R is posted: it needs no cursor";
     const std::string log = Log();

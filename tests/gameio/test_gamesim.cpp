@@ -96,18 +96,21 @@ TEST(GameSim, TracesPostedMessagesOfEveryWindow) {
     PostMessageA(sim.window, WM_MOUSEMOVE, 2, At(100, 200));
     PostMessageA(sim.window, WM_LBUTTONDOWN, 1, At(100, 200));
     PostMessageA(sim.window, WM_LBUTTONUP, 0, At(100, 200));
-    PostMessageA(sim.window, WM_RBUTTONUP, 2, At(100, 200));  // no WM_CONTEXTMENU made up
-    PostMessageA(sim.window, WM_SYSKEYDOWN, VK_MENU, 0x20380001);  // no menu loop
+    PostMessageA(sim.window, WM_RBUTTONUP, 2, At(100, 200));  // DefWindowProc sends WM_CONTEXTMENU
+    PostMessageA(sim.window, WM_SYSKEYDOWN, VK_MENU, 0x20380001);  // no menu loop: the game keeps Alt
     PostMessageA(sim.window, WM_SYSKEYUP, VK_MENU, 0xC0380001);
     PostKeyPress(child1, 'B');
     PostMessageA(child2, WM_CHAR, 'b', 0x00300001);
     PostMessageA(grandchild, WM_MOUSEWHEEL, 0xFF880010, At(300, 400));
-    ASSERT_TRUE(WaitForTraceLines(sim.tracePath, 2 + 11, 5000));
+    ASSERT_TRUE(WaitForTraceLines(sim.tracePath, 2 + 12, 5000));
 
     Trace trace = ReadTrace(sim.tracePath);
-    static const ExpectedMessage mainExpected[] = {
+    POINT screen = {100, 200};
+    ClientToScreen(sim.window, &screen);
+    const ExpectedMessage mainExpected[] = {
         {WM_MOUSEMOVE, 2, 0x00C80064},   {WM_LBUTTONDOWN, 1, 0x00C80064},
         {WM_LBUTTONUP, 0, 0x00C80064},   {WM_RBUTTONUP, 2, 0x00C80064},
+        {WM_CONTEXTMENU, (uint32_t)(uintptr_t)sim.window, (uint32_t)MAKELPARAM(screen.x, screen.y)},
         {WM_SYSKEYDOWN, VK_MENU, 0x20380001}, {WM_SYSKEYUP, VK_MENU, 0xC0380001}, {0}};
     EXPECT_MESSAGES(RecordsOf(trace, "main"), mainExpected);
     static const ExpectedMessage child1Expected[] = {
@@ -117,6 +120,58 @@ TEST(GameSim, TracesPostedMessagesOfEveryWindow) {
     EXPECT_MESSAGES(RecordsOf(trace, "child2"), child2Expected);
     static const ExpectedMessage grandchildExpected[] = {{WM_MOUSEWHEEL, 0xFF880010, 0x0190012C}, {0}};
     EXPECT_MESSAGES(RecordsOf(trace, "grandchild"), grandchildExpected);
+    StopGameSim(sim);
+}
+
+// An ordinary window, as a player's game is: what the client does not keep
+// to itself goes to DefWindowProc, so a posted double click restores it when
+// minimized, while keys and single clicks leave it minimized; and each line
+// says where the real cursor stood.
+TEST(GameSim, BehavesAsAnOrdinaryWindow) {
+    GameSim sim = StartGameSim("--minimize=200");
+    ASSERT_NE(sim.window, nullptr);
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "minimized", 5000));
+    ASSERT_TRUE(IsIconic(sim.window));
+    PostKeyPress(sim.window, 'B');
+    PostMessageA(sim.window, WM_LBUTTONDOWN, 1, At(931, 550));
+    PostMessageA(sim.window, WM_LBUTTONUP, 0, At(931, 550));
+    PostMessageA(sim.window, WM_RBUTTONDOWN, 2, At(850, 476));
+    PostMessageA(sim.window, WM_RBUTTONUP, 0, At(850, 476));
+    ASSERT_TRUE(WaitForTraceLines(sim.tracePath, 2 + 1 + 7, 5000));
+    Sleep(200);
+    EXPECT_TRUE(IsIconic(sim.window)) << "keys and single clicks leave a minimized window alone";
+    EXPECT_EQ(CountEvents(ReadTrace(sim.tracePath), "restored"), 0);
+
+    PostDoubleClick(sim.window, 931, 550);
+    EXPECT_TRUE(WaitForEvent(sim.tracePath, "restored", 5000));
+    EXPECT_FALSE(IsIconic(sim.window));
+
+    // The cursor, in the client's coordinates, as each message arrived.
+    POINT at = {30, 40};
+    ClientToScreen(sim.window, &at);
+    SetCursorPos(at.x, at.y);
+    PostKeyPress(sim.window, 'R');
+    const size_t lines = ReadTrace(sim.tracePath).records.size() + ReadTrace(sim.tracePath).events.size();
+    ASSERT_TRUE(WaitForTraceLines(sim.tracePath, lines + 2, 5000));
+    const std::vector<TraceRecord> main = RecordsOf(ReadTrace(sim.tracePath), "main");
+    ASSERT_FALSE(main.empty());
+    const TraceRecord& keyUp = main.back();
+    EXPECT_EQ(keyUp.message, (uint32_t)WM_KEYUP);
+    EXPECT_TRUE(keyUp.hasCursor);
+    EXPECT_EQ(keyUp.cursorX, 30);
+    EXPECT_EQ(keyUp.cursorY, 40);
+    StopGameSim(sim);
+}
+
+// Where a player keeps the game: centred on the screen.
+TEST(GameSim, OpensCentredOnTheScreen) {
+    GameSim sim = StartGameSim();
+    ASSERT_NE(sim.window, nullptr);
+    RECT r = {};
+    GetWindowRect(sim.window, &r);
+    const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_LE(abs((r.left + r.right) / 2 - screenW / 2), 2);
+    EXPECT_LE(abs((r.top + r.bottom) / 2 - screenH / 2), 2);
     StopGameSim(sim);
 }
 

@@ -35,8 +35,16 @@ Trace ReadTrace(const std::string& path) {
         record.message = static_cast<uint32_t>(strtoul(message.c_str(), nullptr, 16));
         record.wParam = static_cast<uint32_t>(strtoul(wParam.c_str(), nullptr, 16));
         record.lParam = static_cast<uint32_t>(strtoul(lParam.c_str(), nullptr, 16));
-        std::string posted;
+        std::string posted, cursor;
         if (fields >> posted) record.posted = static_cast<uint32_t>(strtoul(posted.c_str(), nullptr, 10));
+        if (fields >> cursor) {
+            const size_t comma = cursor.find(',');
+            if (comma != std::string::npos) {
+                record.hasCursor = true;
+                record.cursorX = static_cast<int32_t>(strtol(cursor.c_str(), nullptr, 10));
+                record.cursorY = static_cast<int32_t>(strtol(cursor.c_str() + comma + 1, nullptr, 10));
+            }
+        }
         trace.records.push_back(record);
     }
     return trace;

@@ -3,10 +3,11 @@
 //
 // A trace file has one line per input message that reached one of the
 // client's windows, and one per game event (sim/trace.h):
-//   <tick> <window> <message hex> <wParam hex> <lParam hex> <posted tick>
+//   <tick> <window> <message hex> <wParam hex> <lParam hex> <posted tick> <x>,<y>
 //   <tick> event <text>
 // window is main, child1, child2 or grandchild; tick is when the window got
-// the message, posted tick the message's own time ("-" for a sent message).
+// the message, posted tick the message's own time ("-" for a sent message),
+// x,y the real cursor then, in the window's client coordinates.
 //
 // Comparing messages (after the style of Wine's user32 message tests):
 //
@@ -41,6 +42,11 @@ struct TraceRecord {
     // The message's own time (when it was posted or input); 0 when the line
     // has none: a sent message, or a trace of a client from before the field.
     uint32_t posted = 0;
+    // Where the real cursor stood, in the window's client coordinates, when
+    // the window got the message; hasCursor false for a line without it.
+    bool hasCursor = false;
+    int32_t cursorX = 0;
+    int32_t cursorY = 0;
 };
 
 struct TraceEvent {

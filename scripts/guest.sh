@@ -138,13 +138,23 @@ set -u
 export PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 TERM=dumb
 # The console turns each line feed into CR LF; the host wants the bytes.
 stty -onlcr 2>/dev/null
+# A name that resolves without a network (Wine asks for its own).
 hostname guest
+printf '127.0.0.1 localhost\n127.0.1.1 guest\n' >/etc/hosts
 mkdir -p $(printf '%q' "$ROOT")
-mount -t 9p -o trans=virtio,version=9p2000.L,msize=512000 checkout $(printf '%q' "$ROOT") || {
+# Through the page cache (cache=loose): uncached, Wine's loading of a test
+# program from the share left the end of its code section zero-filled (the
+# program faulted at main), both with cache=none and cache=mmap. The guest
+# is the only writer of the tree while it runs; sync at the end hands its
+# writes back.
+mount -t 9p -o trans=virtio,version=9p2000.L,msize=512000,cache=loose checkout $(printf '%q' "$ROOT") || {
   echo "!! the checkout could not be mounted in the guest" >&2; exit 1; }
 cd $(printf '%q' "$cwd")
 status=0
 $(printf '%q ' "$@") </dev/null || status=\$?
+cd /
+sync
+umount $(printf '%q' "$ROOT") 2>/dev/null
 echo "\$status" >/run/guest/status
 sync
 EOF

@@ -106,9 +106,10 @@ void TellClientChanges() {
         }
         // A client of another build is no game to go on with: its own
         // balloon below says why.
+        // A stopped program goes on with nothing: its tooltip says so.
         if (process != 0 && LossOpen) {
             LossOpen = false;
-            if (GameMismatch == 0) ShowTrayBalloon("已找到游戏，继续挂机");
+            if (GameMismatch == 0 && ReadChecked(启动1) != 0) ShowTrayBalloon("已找到游戏，继续挂机");
         }
         SeenSerial = serial;
         SeenProcess = process;
@@ -123,7 +124,8 @@ void TellClientChanges() {
         DeniedToldOf = process;
         ShowTrayBalloon("游戏以管理员身份运行，请以管理员身份运行脚本");
     }
-    if (hold == HeldBack::NotResponding && SilenceToldOf != process &&
+    // A silence is news only to a player who left the program playing.
+    if (hold == HeldBack::NotResponding && SilenceToldOf != process && ReadChecked(启动1) != 0 &&
         TickCount() - GameNotRespondingSince() > SilenceBalloonAfter) {
         SilenceToldOf = process;
         ShowTrayBalloon("游戏未响应");
@@ -179,6 +181,10 @@ int32_t TimedStopHours() { return ChosenHours; }
 
 void OvernightTick() {
     MeetDeadline();
+    // A silent game is asked again here, stopped or not: the steps and the
+    // 30 s tick ask only while running, and a start would otherwise show
+    // an old silence for up to 30 s.
+    RecheckSilentGame();
     TellClientChanges();
     std::string tip = TipText(CurrentViewState());
     if (tip == TipShown) return;

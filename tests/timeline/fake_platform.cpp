@@ -561,8 +561,8 @@ void ClearOwnWindows() { OwnWindows.clear(); }
 bool GameRestored() { return !TraceOf("restored").empty(); }
 void SetTickBase(uint32_t base) { TickBase = base; }
 
-void PlayerInputAt(int64_t time) {
-    Schedule(GameChanges, time, "", [time] { PlayerInput = std::max(PlayerInput, time); });
+void PlayerInputAt(int64_t time, int64_t stampedAhead) {
+    Schedule(GameChanges, time, "", [time, stampedAhead] { PlayerInput = std::max(PlayerInput, time + stampedAhead); });
 }
 void PlayerMovesCursorAt(int64_t time, int32_t x, int32_t y) {
     Schedule(GameChanges, time, "", [time, x, y] {
@@ -735,6 +735,11 @@ bool WindowShowsAt(int32_t window, int32_t x, int32_t y) { return GameWindowAt(w
 bool OwnWindowAt(int32_t window, int32_t x, int32_t y) { return ShownAt(window, x, y) == Shows::Own; }
 
 bool WindowUnderCursor(int32_t window) { return GameWindowAt(window, CursorCX, CursorCY); }
+
+bool CursorStandsAt(int32_t window, int32_t x, int32_t y) {
+    CatchUp();
+    return IsClientWindow(window) && CursorCX == x && CursorCY == y;
+}
 
 uint32_t LastInputTick() {
     CatchUp();

@@ -155,7 +155,9 @@ bool GameRestored();
 // client coordinates, ends at x, y).
 // The system's tick count at virtual time 0 (a machine up for weeks).
 void SetTickBase(uint32_t base);
-void PlayerInputAt(int64_t time);
+// stampedAhead: the system's stamp of it lies that many ms after the
+// moment it came (the tick read just before the stamp).
+void PlayerInputAt(int64_t time, int64_t stampedAhead = 0);
 void PlayerMovesCursorAt(int64_t time, int32_t x, int32_t y);
 // The game's window answers no message from..to (virtual ms): each question
 // then takes its whole time-out and is traced as "no answer".

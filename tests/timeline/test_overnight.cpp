@@ -365,6 +365,56 @@ TEST_F(Overnight, GameSilentForOverAMinuteOneBalloon) {
     EXPECT_GT(tray::Balloons()[0].time, began + Minute);
     EXPECT_LE(tray::Balloons()[0].time, began + Minute + 2000);
 }
+// A stopped program promises nothing: no "继续挂机" when the game comes
+// back, no "游戏未响应" for a silence that began before the stop, and that
+// silence ends in the log when the game answers again, stopped as it is.
+TEST_F(Overnight, StoppedProgramsBalloonsPromiseNoPlay) {
+    struct Row {
+        const char* name;
+        void (*arrange)();
+        std::vector<std::string> balloons;
+    } const rows[] = {
+        {"the game lost while running, found again after the stop",
+         [] {
+             sim::EndClientAt(10 * Minute);
+             sim::UncheckStartAt(15 * Minute);
+             sim::StartClientAt(20 * Minute, 5151, 0x20CD0);
+         },
+         {"游戏已退出，等待游戏重新启动"}},
+        // The walk of the 20:00 tick meets the silence; the stop comes
+        // 10 s later, long before a balloon would be owed.
+        {"a silence begun while running",
+         [] {
+             InMatchAlready();
+             sim::Script().matchLength = 10 * Hour;
+             sim::HangGameBetween(20 * Minute - 1000, 30 * Minute);
+             sim::UncheckStartAt(20 * Minute + 10000);
+         },
+         {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        sim::Reset();
+        tray::Reset();
+        tray::TickEvery(0);
+        sim::CheckStartAt(0);
+        r.arrange();
+        sim::RunUntil(Hour);
+        EXPECT_EQ(Texts(tray::Balloons()), r.balloons);
+        EXPECT_EQ(tray::Tips().back().what, "奥冰脚本：已停止");
+        // Found while stopped, or the row shows nothing.
+        if (!r.balloons.empty()) {
+            EXPECT_EQ(LogCountOf("game-found"), 1u);
+        }
+        EXPECT_FALSE(GameNotResponding());
+        if (LogCountOf("game-not-responding") == 0) continue;
+        // Asked again by the view's tick, not by a step: within seconds.
+        const int64_t answered = LogTimeOf("game-responding pid=4242");
+        EXPECT_GE(answered, 30 * Minute);
+        EXPECT_LE(answered, 30 * Minute + 2000);
+    }
+}
+
 // A minimized game starts no new match: each lobby or pick step that would
 // double-click it ends at once, the game stays minimized, the tooltip says
 // why and one balloon a minimized episode tells the player what to do; once

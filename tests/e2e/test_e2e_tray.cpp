@@ -123,8 +123,13 @@ TEST(TrayOnVirtualDesktop, IconShowsInTheNotificationArea) {
     const std::string report = ArtifactsDir() + "\\tray-desktop.xml";
     DeleteFileA(report.c_str());
     SetEnvironmentVariableA(InsideVariable, "1");
+    // As large as the screen: Wine keeps a virtual desktop's size as the
+    // screen's for every later program of the lane, and a smaller one would
+    // leave them a screen smaller than the display their cursor moves on.
+    const std::string size =
+        std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" + std::to_string(GetSystemMetrics(SM_CYSCREEN));
     RunningProcess desktop = StartProgram("C:\\windows\\system32\\explorer.exe",
-                                          std::string("/desktop=aobingtray,1024x768 \"") + self +
+                                          "/desktop=aobingtray," + size + " \"" + self +
                                               "\" --gtest_filter=TrayEndToEnd.InsideTheVirtualDesktop"
                                               " --gtest_output=xml:" + report);
     SetEnvironmentVariableA(InsideVariable, nullptr);

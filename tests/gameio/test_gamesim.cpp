@@ -153,12 +153,13 @@ TEST(GameSim, BehavesAsAnOrdinaryWindow) {
     ClientToScreen(sim.window, &at);
     SetCursorPos(at.x, at.y);
     PostKeyPress(sim.window, 'R');
-    const size_t lines = ReadTrace(sim.tracePath).records.size() + ReadTrace(sim.tracePath).events.size();
-    ASSERT_TRUE(WaitForTraceLines(sim.tracePath, lines + 2, 5000)) << ReadFileBytes(sim.tracePath);
-    const std::vector<TraceRecord> main = RecordsOf(ReadTrace(sim.tracePath), "main");
-    ASSERT_FALSE(main.empty());
-    const TraceRecord& keyUp = main.back();
-    EXPECT_EQ(keyUp.message, (uint32_t)WM_KEYUP);
+    // The cursor's own move may come in too, before or after the key.
+    TraceRecord keyUp;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 5000 && keyUp.message == 0; Sleep(20)) {
+        for (const TraceRecord& r : RecordsOf(ReadTrace(sim.tracePath), "main"))
+            if (r.message == WM_KEYUP && r.wParam == 'R') keyUp = r;
+    }
+    ASSERT_EQ(keyUp.message, (uint32_t)WM_KEYUP) << ReadFileBytes(sim.tracePath);
     EXPECT_TRUE(keyUp.hasCursor);
     EXPECT_EQ(keyUp.cursorX, 30);
     EXPECT_EQ(keyUp.cursorY, 40);

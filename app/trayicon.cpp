@@ -110,7 +110,8 @@ void ShowMenu(HWND window) {
         if (hours) DestroyMenu(hours);
         return;
     }
-    AppendMenuW(menu, MF_STRING, TrayStartStop, Wide(ReadChecked(启动1) ? "停止挂机" : "开始挂机").c_str());
+    if (ReadChecked(启动1)) AppendMenuW(menu, MF_STRING, TrayStop, Wide("停止挂机").c_str());
+    else AppendMenuW(menu, MF_STRING, TrayStart, Wide("开始挂机").c_str());
     for (const HoursChoice& c : Choices)
         AppendMenuW(hours, MF_STRING | (TimedStopHours() == c.hours ? MF_CHECKED : MF_UNCHECKED), c.command,
                     Wide(c.caption).c_str());
@@ -131,13 +132,16 @@ void ShowMenu(HWND window) {
     DestroyMenu(menu);
 }
 
-// As a click on the box: it changes, and its click reaches the window, which
-// saves the settings on a start and runs the bound operation.
-void ClickStartBox(HWND window) {
+// As a click on the box when it does not hold the state asked for: it
+// changes, and its click reaches the window, which saves the settings on a
+// start and runs the bound operation. A box already there is left alone: a
+// second start or stop would log a run that never happened.
+void SetStartBox(HWND window, bool running) {
     HWND box = (HWND)(intptr_t)ControlHandle(启动1);
     if (!box) return;
     bool checked = SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    SendMessageW(box, BM_SETCHECK, checked ? BST_UNCHECKED : BST_CHECKED, 0);
+    if (checked == running) return;
+    SendMessageW(box, BM_SETCHECK, running ? BST_CHECKED : BST_UNCHECKED, 0);
     SendMessageW(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), BN_CLICKED), (LPARAM)box);
 }
 
@@ -149,7 +153,8 @@ bool RunCommand(HWND window, UINT command) {
         return true;
     }
     switch (command) {
-        case TrayStartStop: ClickStartBox(window); return true;
+        case TrayStart: SetStartBox(window, true); return true;
+        case TrayStop: SetStartBox(window, false); return true;
         case TrayOpenLog: {
             std::wstring path = LogPath();
             if (!path.empty()) ShellExecuteW(window, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);

@@ -13,7 +13,11 @@ const UINT_PTR TrayTimerId = 100;
 // The menu's commands, as WM_COMMAND from a menu (lParam 0) to the main
 // window.
 enum TrayCommand : UINT {
-    TrayStartStop = 40001,
+    // Two commands, not one toggle: the menu's own loop runs the timers, so
+    // the box may change (a timed stop's deadline) while the menu is open,
+    // and the item chosen must do what its caption said.
+    TrayStart = 40001,
+    TrayStop = 40002,
     TrayNoTimedStop = 40010,
     TrayStopIn1Hour = 40011,
     TrayStopIn2Hours = 40012,

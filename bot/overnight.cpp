@@ -22,6 +22,8 @@ const char* const Dot = " · ";
 uint32_t HourLength = 3600000;
 int32_t ChosenHours = 0;
 uint32_t Deadline = 0;
+// The driver's count of stops when the timed stop was chosen or last looked at.
+int32_t StopsSeen = 0;
 
 // The client as the last tick saw it.
 bool Seen = false;
@@ -86,6 +88,15 @@ void MeetDeadline() {
     StartStop("timer");
     ShowTrayBalloon(std::string("定时停止：已挂机 ") + HoursAndMinutes(SummaryRunningMilliseconds()) +
                     "，完成 " + std::to_string(SummaryCount(Tally::Matches)) + " 局");
+}
+
+// Every stop but the deadline's own is the player's (the box, Ctrl+F12, the
+// menu), and a stopped program has no stop still to come: the deadline would
+// only stop a later start that the player made without it. Counted, not
+// seen from the box, so that a stop and a start between two ticks count too.
+void ForgetTimedStopOnPlayersStop() {
+    if (StopsMade() != StopsSeen) ChosenHours = 0;
+    StopsSeen = StopsMade();
 }
 
 void TellClientChanges() {
@@ -172,6 +183,7 @@ ViewState CurrentViewState() {
 
 void SetTimedStop(int32_t hours) {
     ChosenHours = hours > 0 ? hours : 0;
+    StopsSeen = StopsMade();
     Deadline = TickCount() + static_cast<uint32_t>(ChosenHours) * HourLength;
 }
 
@@ -179,6 +191,7 @@ int32_t TimedStopHours() { return ChosenHours; }
 
 void OvernightTick() {
     MeetDeadline();
+    ForgetTimedStopOnPlayersStop();
     TellClientChanges();
     std::string tip = TipText(CurrentViewState());
     if (tip == TipShown) return;
@@ -192,6 +205,7 @@ void ResetOvernightView() {
     HourLength = 3600000;
     ChosenHours = 0;
     Deadline = 0;
+    StopsSeen = StopsMade();
     Seen = false;
     SeenSerial = SeenProcess = 0;
     LossOpen = false;

@@ -1,5 +1,6 @@
 // The overnight view: the icon's tooltip, the timed stop and the balloons,
 // over hours of virtual time.
+#include <functional>
 #include <string>
 
 #include "bot/driver.h"
@@ -212,12 +213,13 @@ TEST_F(Overnight, TimedStopAfterHoursOfPlay) {
     EXPECT_EQ(TimedStopHours(), 0);
 }
 
+// Chosen while stopped, the timed stop has nothing to stop at its deadline.
 TEST_F(Overnight, DeadlineWhileStoppedJustClears) {
     tray::TickEvery(0);
     sim::CheckStartAt(0);
-    sim::UserActionAt(Minute, "one hour", [] { SetTimedStop(1); });
     sim::UncheckStartAt(30 * Minute);
-    sim::RunUntil(Hour + Minute - 1000);
+    sim::UserActionAt(Minute + 30 * Minute, "one hour", [] { SetTimedStop(1); });
+    sim::RunUntil(Hour + 31 * Minute - 1000);
     EXPECT_EQ(TimedStopHours(), 1);
     EXPECT_EQ(tray::Tips().back().what, "奥冰脚本：已停止 · 0:01 后停止");
     sim::RunUntil(3 * Hour);
@@ -232,6 +234,44 @@ TEST_F(Overnight, DeadlineWhileStoppedJustClears) {
     sim::RunUntil(12 * Hour);
     EXPECT_EQ(LogCountOf("stop"), 1u);
     EXPECT_EQ(ReadChecked(启动1), 1);
+}
+
+// A stop by the player (the box, Ctrl+F12, or the menu, which clicks the
+// box) leaves no stop still to come: the tip says only 已停止, the choice is
+// back on 不定时, and a later start plays past the old deadline.
+TEST_F(Overnight, PlayersStopEndsTheTimedStop) {
+    const struct Row {
+        const char* name;
+        int64_t restart;  // the start after the stop
+        std::function<void(int64_t)> stop;
+        std::function<void(int64_t)> start;
+    } rows[] = {
+        {"the start box", 40 * Minute, sim::UncheckStartAt, sim::CheckStartAt},
+        {"Ctrl+F12", 40 * Minute, sim::PressStopKeyAt, sim::PressStopKeyAt},
+        // Stopped and started again between two of the view's ticks.
+        {"the start box, started again at once", 30 * Minute + 600, sim::UncheckStartAt, sim::CheckStartAt},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        sim::Reset();
+        tray::Reset();
+        tray::TickEvery(0);
+        sim::CheckStartAt(0);
+        sim::UserActionAt(Minute, "one hour", [] { SetTimedStop(1); });
+        r.stop(30 * Minute + 300);
+        r.start(r.restart);
+        sim::RunUntil(30 * Minute + 1500);
+        EXPECT_EQ(TimedStopHours(), 0);
+        if (r.restart > 30 * Minute + 1500) {
+            EXPECT_EQ(tray::Tips().back().what, "奥冰脚本：已停止");
+        }
+        sim::RunUntil(3 * Hour);
+        EXPECT_EQ(LogCountOf("stop reason=timer"), 0u);
+        EXPECT_EQ(LogCountOf("stop"), 1u);
+        EXPECT_EQ(ReadChecked(启动1), 1);
+        EXPECT_TRUE(tray::Balloons().empty());
+        EXPECT_EQ(tray::Tips().back().what.find("后停止"), std::string::npos) << tray::Tips().back().what;
+    }
 }
 
 TEST_F(Overnight, NotDecidedClearsTheDeadline) {

@@ -152,14 +152,21 @@ TEST_F(TrayIcon, AddedModifiedAndRemovedWithTheProgramsData) {
 }
 
 TEST_F(TrayIcon, MenuCommandsActAsTheStartBoxAndTheClose) {
-    // The menu's start: a click on 启动1, the box changing with it.
-    PostMessageW(Main(), WM_COMMAND, TrayStartStop, 0);
-    Pump(50);
-    EXPECT_EQ(ReadChecked(启动1), 1);
-    PostMessageW(Main(), WM_COMMAND, TrayStartStop, 0);
-    Pump(50);
-    EXPECT_EQ(ReadChecked(启动1), 0);
-    EXPECT_EQ(Clicks, (std::vector<Control>{启动1, 启动1}));
+    // The menu's start and stop: a click on 启动1, the box changing with
+    // it; each sets the state it names, so one that finds the box there
+    // already (changed while the menu was open) clicks nothing.
+    const struct {
+        UINT command;
+        int32_t checked;
+        size_t clicks;
+    } steps[] = {{TrayStart, 1, 1}, {TrayStart, 1, 1}, {TrayStop, 0, 2}, {TrayStop, 0, 2}, {TrayStart, 1, 3}};
+    for (const auto& s : steps) {
+        PostMessageW(Main(), WM_COMMAND, s.command, 0);
+        Pump(50);
+        EXPECT_EQ(ReadChecked(启动1), s.checked) << "command " << s.command;
+        EXPECT_EQ(Clicks, std::vector<Control>(s.clicks, 启动1)) << "command " << s.command;
+    }
+    WriteChecked(启动1, false);
 
     const struct {
         UINT command;
@@ -245,7 +252,7 @@ TEST_F(TrayIcon, RightClickMenuInItsOrder) {
     if (items.empty()) GTEST_SKIP() << "the open menu could not be read on this platform";
     ASSERT_EQ(items.size(), 5u);
     EXPECT_EQ(items[0].caption, L"开始挂机");
-    EXPECT_EQ(items[0].id, UINT(TrayStartStop));
+    EXPECT_EQ(items[0].id, UINT(TrayStart));
     EXPECT_EQ(items[1].caption, L"定时停止");
     EXPECT_EQ(items[1].subItems, 5);
     EXPECT_EQ(items[2].caption, L"打开运行日志");
@@ -272,8 +279,60 @@ TEST_F(TrayIcon, RightClickMenuInItsOrder) {
     SetTimedStop(0);
     ASSERT_EQ(items.size(), 5u);
     EXPECT_EQ(items[0].caption, L"停止挂机");
+    EXPECT_EQ(items[0].id, UINT(TrayStop));
     EXPECT_EQ(items[2].state & MF_GRAYED, 0u);
     ASSERT_EQ(ShownHours.size(), 5u);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(ShownHours[i].state & MF_CHECKED, i == 3 ? UINT(MF_CHECKED) : 0u) << i;
+}
+
+// The menu's own loop runs the timers: the box can change while it is open
+// (the timed stop's deadline, Ctrl+F12). The item then chosen does what its
+// caption said, not the opposite of what the box now holds.
+bool ChangeUnderMenu = false;
+bool MenuTookNoKeys = false;
+void CALLBACK EndMenuLeftOpen(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    if (!FindWindowW(L"#32768", nullptr)) return;
+    MenuTookNoKeys = true;
+    EndMenu();
+}
+void CALLBACK ChooseFirstItemOfOpenMenu(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND popup = FindWindowW(L"#32768", nullptr);
+    if (!popup) return;
+    KillTimer(nullptr, id);
+    HMENU menu = (HMENU)SendMessageW(popup, MN_GETHMENU, 0, 0);
+    if (menu) Shown = ReadMenu(menu);
+    WriteChecked(启动1, ChangeUnderMenu);
+    // As the player's keys: the first item, chosen.
+    PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 0);
+    SetTimer(nullptr, 0, 5000, EndMenuLeftOpen);
+}
+
+TEST_F(TrayIcon, ItemChosenAfterTheBoxChangedUnderTheOpenMenu) {
+    const struct {
+        bool before;  // the box when the menu opens
+        const wchar_t* caption;
+    } rows[] = {{true, L"停止挂机"}, {false, L"开始挂机"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.before);
+        WriteChecked(启动1, r.before);
+        Clicks.clear();
+        Shown.clear();
+        ChangeUnderMenu = !r.before;
+        MenuTookNoKeys = false;
+        UINT_PTR timer = SetTimer(nullptr, 0, 50, ChooseFirstItemOfOpenMenu);
+        SendMessageW(Main(), TrayCallbackMessage, TrayIconId, WM_RBUTTONUP);
+        KillTimer(nullptr, timer);
+        Pump(100);
+        if (Shown.empty()) GTEST_SKIP() << "the open menu could not be read on this platform";
+        EXPECT_EQ(Shown[0].caption, r.caption);
+        if (MenuTookNoKeys) GTEST_SKIP() << "the open menu took no keys on this platform";
+        // Stopped underneath, 停止挂机 leaves it stopped; started
+        // underneath, 开始挂机 leaves it running. Nothing clicks the box.
+        EXPECT_EQ(ReadChecked(启动1), ChangeUnderMenu ? 1 : 0);
+        EXPECT_TRUE(Clicks.empty());
+    }
+    WriteChecked(启动1, false);
 }
 }  // namespace

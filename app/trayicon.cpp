@@ -18,6 +18,7 @@ namespace {
 const char* const BalloonTitle = "奥冰脚本";
 
 NotifyIconCall Notify = Shell_NotifyIconW;
+MessageFilterCall FilterCall = nullptr;  // none: user32's, where there is one
 HWND IconWindow = nullptr;
 bool IconShown = false;
 std::wstring Tip;
@@ -66,6 +67,20 @@ void AddIcon() {
     // No notification area (none yet, or a shell without one): the window
     // and its taskbar button serve alone until Explorer says it is back.
     if (!IconShown) LogEvent("error", "what=tray-icon");
+}
+
+// Run as administrator (as the box for an elevated game asks), the program
+// gets no message from a shell of lesser rights unless it lets that one in:
+// without it, a restarted Explorer would never hear of our icon again.
+void LetTaskbarCreatedIn(HWND window) {
+    MessageFilterCall call = FilterCall;
+    if (!call) {
+        HMODULE user32 = GetModuleHandleW(L"user32.dll");
+        if (user32)
+            call = reinterpret_cast<MessageFilterCall>(
+                reinterpret_cast<void*>(GetProcAddress(user32, "ChangeWindowMessageFilterEx")));
+    }
+    if (call) call(window, TaskbarCreated(), MSGFLT_ALLOW, nullptr);
 }
 
 void ShowMainWindow(HWND window) {
@@ -170,7 +185,7 @@ bool RunCommand(HWND window, UINT command) {
 void AddTrayIcon(HWND window) {
     IconWindow = window;
     if (Tip.empty()) Tip = Wide(BalloonTitle);
-    TaskbarCreated();
+    LetTaskbarCreatedIn(window);
     AddIcon();
     SetTimer(window, TrayTimerId, OvernightTickPeriod, nullptr);
     TrayEventHandled();
@@ -224,6 +239,8 @@ void TrayEventHandled() {
 }
 
 void SetNotifyIconCall(NotifyIconCall call) { Notify = call ? call : Shell_NotifyIconW; }
+
+void SetMessageFilterCall(MessageFilterCall call) { FilterCall = call; }
 
 void ShowTrayTip(const std::string& text) {
     Tip = Wide(text);

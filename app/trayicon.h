@@ -44,3 +44,8 @@ void TrayEventHandled();
 // changed), so that a test can see what the program hands it.
 typedef BOOL(WINAPI* NotifyIconCall)(DWORD message, PNOTIFYICONDATAW data);
 void SetNotifyIconCall(NotifyIconCall call);
+// For tests: the call that lets Explorer's "TaskbarCreated" through to the
+// window (user32's ChangeWindowMessageFilterEx, looked up at run time where
+// the system has it, unless changed), so that a test can see it asked for.
+typedef BOOL(WINAPI* MessageFilterCall)(HWND window, UINT message, DWORD action, PCHANGEFILTERSTRUCT info);
+void SetMessageFilterCall(MessageFilterCall call);

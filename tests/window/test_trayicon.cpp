@@ -16,6 +16,8 @@
 #include "app/windowlife.h"
 #include "bot/notifyarea.h"
 #include "bot/overnight.h"
+#include "gameio/runlog.h"
+#include "gameio/services.h"
 
 namespace {
 struct ShellCall {
@@ -24,12 +26,38 @@ struct ShellCall {
     BOOL result;
 };
 std::vector<ShellCall> Calls;
+// The run log as it stood when the icon was taken away, read only while
+// asked for.
+bool ReadLogAtRemoval = false;
+std::string LogAtRemoval;
+
+std::string RunLogNow() {
+    std::string bytes;
+    ReadBytesFromFile(CurrentDirectory() + "\\" + LogFileName, bytes);
+    return bytes;
+}
 
 // Hands every call on to the shell unchanged and keeps what it was given.
 BOOL WINAPI RecordNotify(DWORD message, PNOTIFYICONDATAW data) {
+    if (message == NIM_DELETE && ReadLogAtRemoval) LogAtRemoval = RunLogNow();
     BOOL result = Shell_NotifyIconW(message, data);
     Calls.push_back({message, *data, result});
     return result;
+}
+
+struct FilterChange {
+    HWND window;
+    UINT message;
+    DWORD action;
+};
+std::vector<FilterChange> FilterChanges;
+
+// Hands the change on to user32 where it has one, and keeps it.
+BOOL WINAPI RecordFilterChange(HWND window, UINT message, DWORD action, PCHANGEFILTERSTRUCT info) {
+    FilterChanges.push_back({window, message, action});
+    auto real = reinterpret_cast<MessageFilterCall>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "ChangeWindowMessageFilterEx")));
+    return real ? real(window, message, action, info) : TRUE;
 }
 
 std::vector<Control> Clicks;
@@ -80,6 +108,8 @@ protected:
         Clicks.clear();
         ResetOvernightView();
         SetNotifyIconCall(RecordNotify);
+        SetMessageFilterCall(RecordFilterChange);
+        FilterChanges.clear();
         SetControlEventObserver(RecordClick);
         if (!Main()) LoadMainWindow();
         ASSERT_NE(Main(), nullptr);
@@ -108,6 +138,11 @@ TEST_F(TrayIcon, AddedModifiedAndRemovedWithTheProgramsData) {
     EXPECT_EQ(a.uCallbackMessage, TrayCallbackMessage);
     EXPECT_NE(a.hIcon, nullptr);
     EXPECT_STREQ(a.szTip, L"奥冰脚本");
+    // Explorer's restart reaches the window even when it runs elevated.
+    ASSERT_EQ(FilterChanges.size(), 1u);
+    EXPECT_EQ(FilterChanges[0].window, Main());
+    EXPECT_EQ(FilterChanges[0].message, RegisterWindowMessageW(L"TaskbarCreated"));
+    EXPECT_EQ(FilterChanges[0].action, DWORD(MSGFLT_ALLOW));
 
     // GBK in, UTF-16 to the shell, whatever the system's code page.
     ShowTrayTip("奥冰脚本：挂机中 · 已运行 1:05 · 完成 3 局 · 2:00 后停止");
@@ -334,5 +369,45 @@ TEST_F(TrayIcon, ItemChosenAfterTheBoxChangedUnderTheOpenMenu) {
         EXPECT_TRUE(Clicks.empty());
     }
     WriteChecked(启动1, false);
+}
+
+// The icon's removal is a message sent to the shell, which may keep the
+// program waiting at a logoff: the exit line and the summary are in the log
+// before it, whichever way the window ends.
+TEST_F(TrayIcon, LastLinesWrittenBeforeTheIconGoes) {
+    const std::string log = CurrentDirectory() + "\\" + LogFileName;
+    const std::string ini = CurrentDirectory() + "\\aobing.ini";
+    const bool iniThere = FileCanBeReplaced(ini);
+    const struct {
+        const char* name;
+        void (*end)();
+        const char* exitLine;
+    } rows[] = {
+        {"closed", [] { DestroyWindow(Main()); }, " exit\r\n"},
+        {"session end", [] { SendMessageW(Main(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF); }, " exit reason=session-end\r\n"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        if (!Main()) LoadMainWindow();
+        ASSERT_NE(Main(), nullptr);
+        Pump(30);
+        DeleteFileA(log.c_str());
+        LogAtRemoval.clear();
+        ReadLogAtRemoval = true;
+        SetWindowEventsEnabled(true);
+        r.end();
+        SetWindowEventsEnabled(false);
+        ReadLogAtRemoval = false;
+        Pump(50);
+        EXPECT_EQ(Main(), nullptr);
+        ASSERT_EQ(CallsOf(NIM_DELETE).size(), 1u);
+        Calls.clear();
+        const size_t exit = LogAtRemoval.find(r.exitLine);
+        ASSERT_NE(exit, std::string::npos) << "the log when the icon went: " << LogAtRemoval;
+        EXPECT_NE(LogAtRemoval.find(" summary matches=", exit), std::string::npos) << LogAtRemoval;
+    }
+    DeleteFileA(log.c_str());
+    // The session's end saved the settings beside the tests.
+    if (!iniThere) DeleteFileA(ini.c_str());
 }
 }  // namespace

@@ -12,6 +12,7 @@
 #include "bot/overnight.h"
 #include "bot/window.h"
 #include "gameio/runlog.h"
+#include "gameio/waits.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -187,12 +188,15 @@ void AddTrayIcon(HWND window) {
     if (Tip.empty()) Tip = Wide(BalloonTitle);
     LetTaskbarCreatedIn(window);
     AddIcon();
-    SetTimer(window, TrayTimerId, OvernightTickPeriod, nullptr);
+    // A step about to wait has just changed something, and the program is
+    // awake anyway: the view catches up there, without a wake of its own.
+    SetWaitObserver(TrayEventHandled);
     TrayEventHandled();
 }
 
 void RemoveTrayIcon() {
     if (!IconWindow) return;
+    SetWaitObserver(nullptr);
     KillTimer(IconWindow, TrayTimerId);
     if (IconShown) {
         NOTIFYICONDATAW data = IconData(0);
@@ -225,7 +229,9 @@ bool HandleTrayMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         return true;
     }
     if (message == WM_TIMER && wParam == TrayTimerId) {
-        TrayEventHandled();
+        // One wake for each asked: the view asks again for the next.
+        KillTimer(window, TrayTimerId);
+        if (WindowEventsEnabled()) OvernightWake();
         return true;
     }
     if (message == WM_COMMAND && lParam == 0 && HIWORD(wParam) == 0) return RunCommand(window, LOWORD(wParam));
@@ -248,6 +254,10 @@ void ShowTrayTip(const std::string& text) {
     NOTIFYICONDATAW data = IconData(NIF_TIP);
     CopyText(data.szTip, Tip);
     Notify(NIM_MODIFY, &data);
+}
+
+void WakeViewIn(uint32_t milliseconds) {
+    if (IconWindow) SetTimer(IconWindow, TrayTimerId, milliseconds > 0 ? milliseconds : 1, nullptr);
 }
 
 void ShowTrayBalloon(const std::string& text) {

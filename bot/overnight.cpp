@@ -41,6 +41,9 @@ int32_t DeniedToldOf = 0;
 int32_t SilenceToldOf = 0;
 int32_t MinimizedToldOf = 0;  // the minimized episode last told of
 std::string TipShown;
+// The wake asked of the shell, by the tick count, while one is pending.
+bool WakePending = false;
+uint32_t WakeAt = 0;
 
 // A game of another build and a game run as administrator both leave the
 // nine places unread; only the error code of the first read tells them
@@ -97,6 +100,38 @@ void MeetDeadline() {
 void ForgetTimedStopOnPlayersStop() {
     if (StopsMade() != StopsSeen) ChosenHours = 0;
     StopsSeen = StopsMade();
+}
+
+// Milliseconds until something the view shows changes by time alone, 0 for
+// never: only events change the rest, and each event ticks the view.
+uint32_t NextChangeIn(const ViewState& state) {
+    uint32_t next = 0;
+    auto sooner = [&next](uint32_t in) {
+        if (in > 0 && (next == 0 || in < next)) next = in;
+    };
+    // The running time's minutes need none: the 30-second tick, armed at
+    // the start with the running time, comes at each half minute of it.
+    // The tip shows the time left rounded up: it changes as the time left
+    // reaches a whole minute, the last time at the deadline itself.
+    if (state.timedStop) sooner((state.timedStopLeftMs - 1) % 60000 + 1);
+    if (state.heldBack == HeldBack::Minimized || state.heldBack == HeldBack::NotResponding)
+        sooner(HeldBackLookPeriod);
+    if (state.heldBack == HeldBack::NotResponding && SilenceToldOf != GameProcessId) {
+        const uint32_t silent = TickCount() - GameNotRespondingSince();
+        sooner(silent > SilenceBalloonAfter ? 1 : SilenceBalloonAfter + 1 - silent);
+    }
+    return next;
+}
+
+// A wake already pending at or before the one needed serves (an early one
+// only looks again); a needless one left pending costs one look.
+void AskForWake(uint32_t in) {
+    if (in == 0) return;
+    const uint32_t at = TickCount() + in;
+    if (WakePending && static_cast<int32_t>(at - WakeAt) >= 0) return;
+    WakePending = true;
+    WakeAt = at;
+    WakeViewIn(in);
 }
 
 void TellClientChanges() {
@@ -193,10 +228,17 @@ void OvernightTick() {
     MeetDeadline();
     ForgetTimedStopOnPlayersStop();
     TellClientChanges();
-    std::string tip = TipText(CurrentViewState());
+    const ViewState state = CurrentViewState();
+    AskForWake(NextChangeIn(state));
+    std::string tip = TipText(state);
     if (tip == TipShown) return;
     TipShown = tip;
     ShowTrayTip(tip);
+}
+
+void OvernightWake() {
+    WakePending = false;
+    OvernightTick();
 }
 
 void SetTimedStopHourLength(uint32_t milliseconds) { HourLength = milliseconds; }
@@ -213,4 +255,6 @@ void ResetOvernightView() {
     DeniedClient = false;
     LostToldOf = MismatchToldOf = DeniedToldOf = SilenceToldOf = MinimizedToldOf = 0;
     TipShown.clear();
+    WakePending = false;
+    WakeAt = 0;
 }

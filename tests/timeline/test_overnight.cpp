@@ -113,7 +113,7 @@ TEST_F(Overnight, WhatHoldsTheAutomationBackInOrder) {
 TEST_F(Overnight, TipFollowsTheRunMinuteByMinuteAndOnlyWhenItChanges) {
     // A client that never shows its lobby: nothing but the minutes changes.
     sim::SetValue(sim::LobbyFlag, 0);
-    tray::TickEvery(0);
+    tray::AddedAt(0);
     sim::CheckStartAt(30000);
     sim::RunUntil(3 * Minute + 30000 + 500);
     ASSERT_EQ(Texts(tray::Tips()), (std::vector<std::string>{
@@ -134,8 +134,36 @@ TEST_F(Overnight, TipFollowsTheRunMinuteByMinuteAndOnlyWhenItChanges) {
     }
 }
 
+// Nothing it shows changes between events but the minutes, and while
+// playing the 30-second tick brings those: the view asks the shell for no
+// wake of its own, and catches up at the events and waits that the program
+// has anyway.
+TEST_F(Overnight, WakesOnlyForWhatChangesByTime) {
+    const struct {
+        const char* name;
+        bool play;
+        int most;  // wakes asked over the hour
+    } rows[] = {
+        {"stopped, the game found", false, 0},
+        {"an hour of play", true, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        sim::Reset();
+        tray::Reset();
+        tray::AddedAt(0);
+        if (r.play) sim::CheckStartAt(0);
+        sim::RunUntil(Hour);
+        EXPECT_LE(tray::WakesAsked(), r.most);
+        if (r.play) {
+            EXPECT_GT(LogCountOf("match "), 3u);
+            EXPECT_NE(tray::Tips().back().what.find("挂机中 · 已运行 1:00"), std::string::npos) << tray::Tips().back().what;
+        }
+    }
+}
+
 TEST_F(Overnight, TipCountsMatchesAsTheSummaryDoes) {
-    tray::TickEvery(0);
+    tray::AddedAt(0);
     sim::CheckStartAt(0);
     sim::RunUntil(Hour + 500);
     ASSERT_GT(LogCountOf("match "), 3u);
@@ -161,8 +189,8 @@ TEST_F(Overnight, TipCountsMatchesAsTheSummaryDoes) {
 TEST_F(Overnight, TimedStopAtTheDeadlineEndsTheWaitingStep) {
     // A lobby wait of two hours: the lobby step is in its wait at the hour.
     sim::SetText(编辑框1, "7200");
-    tray::TickEvery(0);
-    sim::UserActionAt(0, "one hour", [] { SetTimedStop(1); });
+    tray::AddedAt(0);
+    tray::ChooseTimedStopAt(0, 1);
     sim::CheckStartAt(0);
     sim::RunUntil(3 * Hour);
 
@@ -193,13 +221,15 @@ TEST_F(Overnight, TimedStopAtTheDeadlineEndsTheWaitingStep) {
 // Hours of play, then the stop: the balloon counts the matches as the
 // summary does, and the choice is back to 不定时.
 TEST_F(Overnight, TimedStopAfterHoursOfPlay) {
-    tray::TickEvery(0);
+    tray::AddedAt(0);
     sim::CheckStartAt(0);
-    sim::UserActionAt(10 * Minute, "two hours", [] { SetTimedStop(2); });
+    // Between two 30-second ticks: the deadline needs no tick to be met.
+    const int64_t chosen = 10 * Minute + 10000;
+    tray::ChooseTimedStopAt(chosen, 2);
     sim::RunUntil(5 * Hour);
     const int64_t stop = LogTimeOf("stop reason=timer");
-    ASSERT_GE(stop, 2 * Hour + 10 * Minute);
-    EXPECT_LE(stop, 2 * Hour + 10 * Minute + 1000);
+    ASSERT_GE(stop, 2 * Hour + chosen);
+    EXPECT_LE(stop, 2 * Hour + chosen + 1000);
     const size_t matches = LogCountOf("match ");
     ASSERT_GT(matches, 10u);
     for (const sim::Entry& e : sim::LogLines()) {
@@ -215,10 +245,10 @@ TEST_F(Overnight, TimedStopAfterHoursOfPlay) {
 
 // Chosen while stopped, the timed stop has nothing to stop at its deadline.
 TEST_F(Overnight, DeadlineWhileStoppedJustClears) {
-    tray::TickEvery(0);
+    tray::AddedAt(0);
     sim::CheckStartAt(0);
     sim::UncheckStartAt(30 * Minute);
-    sim::UserActionAt(Minute + 30 * Minute, "one hour", [] { SetTimedStop(1); });
+    tray::ChooseTimedStopAt(Minute + 30 * Minute, 1);
     sim::RunUntil(Hour + 31 * Minute - 1000);
     EXPECT_EQ(TimedStopHours(), 1);
     EXPECT_EQ(tray::Tips().back().what, "奥冰脚本：已停止 · 0:01 后停止");
@@ -255,9 +285,9 @@ TEST_F(Overnight, PlayersStopEndsTheTimedStop) {
         SCOPED_TRACE(r.name);
         sim::Reset();
         tray::Reset();
-        tray::TickEvery(0);
+        tray::AddedAt(0);
         sim::CheckStartAt(0);
-        sim::UserActionAt(Minute, "one hour", [] { SetTimedStop(1); });
+        tray::ChooseTimedStopAt(Minute, 1);
         r.stop(30 * Minute + 300);
         r.start(r.restart);
         sim::RunUntil(30 * Minute + 1500);
@@ -275,10 +305,10 @@ TEST_F(Overnight, PlayersStopEndsTheTimedStop) {
 }
 
 TEST_F(Overnight, NotDecidedClearsTheDeadline) {
-    tray::TickEvery(0);
+    tray::AddedAt(0);
     sim::CheckStartAt(0);
-    sim::UserActionAt(Minute, "one hour", [] { SetTimedStop(1); });
-    sim::UserActionAt(2 * Minute, "none", [] { SetTimedStop(0); });
+    tray::ChooseTimedStopAt(Minute, 1);
+    tray::ChooseTimedStopAt(2 * Minute, 0);
     sim::RunUntil(3 * Hour);
     EXPECT_EQ(LogCountOf("stop"), 0u);
     EXPECT_EQ(ReadChecked(启动1), 1);
@@ -289,9 +319,9 @@ TEST_F(Overnight, NotDecidedClearsTheDeadline) {
 // stop: no timer runs meanwhile, but the tick count goes on, so the first
 // tick after the wake stops the run (counting ticks would wait 1.5 h more).
 TEST_F(Overnight, DeadlinePassedInASleepStopsAtTheWake) {
-    tray::TickEvery(0);
+    tray::AddedAt(0);
     sim::CheckStartAt(0);
-    sim::UserActionAt(0, "two hours", [] { SetTimedStop(2); });
+    tray::ChooseTimedStopAt(0, 2);
     sim::UserActionAt(30 * Minute, "sleep", [] { PlainPause(static_cast<int32_t>(3 * Hour)); });
     sim::RunUntil(6 * Hour);
     const int64_t stop = LogTimeOf("stop reason=timer");
@@ -306,8 +336,8 @@ TEST_F(Overnight, DeadlinePassedInASleepStopsAtTheWake) {
 TEST_F(Overnight, DeadlineAcrossTheTickCountsWrap) {
     const int64_t beforeWrap = int64_t(0x100000000) - 30 * Minute;
     sim::RunUntil(beforeWrap);
-    tray::TickEvery(beforeWrap);
-    sim::UserActionAt(beforeWrap, "one hour", [] { SetTimedStop(1); });
+    tray::AddedAt(beforeWrap);
+    tray::ChooseTimedStopAt(beforeWrap, 1);
     sim::CheckStartAt(beforeWrap);
     sim::RunUntil(beforeWrap + 2 * Hour);
     const int64_t stop = LogTimeOf("stop reason=timer");
@@ -316,7 +346,7 @@ TEST_F(Overnight, DeadlineAcrossTheTickCountsWrap) {
 }
 
 TEST_F(Overnight, GameLostAndFoundAgainOneBalloonEach) {
-    tray::TickEvery(0);
+    tray::AddedAt(0);
     sim::CheckStartAt(0);
     sim::EndClientAt(10 * Minute);
     sim::StartClientAt(20 * Minute, 5151, 0x20CD0);
@@ -341,7 +371,7 @@ TEST_F(Overnight, GameLostAndFoundAgainOneBalloonEach) {
 // A game found at the start is not "found again"; a client that is lost a
 // second time is told of again, being another client.
 TEST_F(Overnight, EachClientLostIsToldOnce) {
-    tray::TickEvery(0);
+    tray::AddedAt(0);
     sim::CheckStartAt(0);
     sim::EndClientAt(10 * Minute);
     sim::StartClientAt(20 * Minute, 5151, 0x20CD0);
@@ -365,7 +395,7 @@ TEST_F(Overnight, ClientOfAnotherBuildOrAsAdministratorOneBalloonEach) {
     for (const Row& r : rows) {
         sim::Reset();
         tray::Reset();
-        tray::TickEvery(0);
+        tray::AddedAt(0);
         sim::CheckStartAt(0);
         sim::EndClientAt(10 * Minute);
         sim::StartClientAt(20 * Minute, 5151, 0x20CD0);
@@ -388,7 +418,7 @@ TEST_F(Overnight, ClientOfAnotherBuildOrAsAdministratorOneBalloonEach) {
 TEST_F(Overnight, GameSilentForOverAMinuteOneBalloon) {
     InMatchAlready();
     sim::Script().matchLength = 10 * Hour;
-    tray::TickEvery(0);
+    tray::AddedAt(0);
     sim::CheckStartAt(0);
     // Two silences: 40 s (no balloon) and 10 min (one), then another.
     sim::HangGameBetween(5 * Minute, 5 * Minute + 40000);
@@ -428,7 +458,7 @@ TEST_F(Overnight, MinimizedGameHoldsTheLobbyAndPickStepsBack) {
         tray::Reset();
         if (r.minimizeAt < 0) sim::SetChecked(自动领取专属, true);
         sim::MinimizeGameAt(r.minimizeAt < 0 ? 0 : r.minimizeAt);
-        tray::TickEvery(0);
+        tray::AddedAt(0);
         sim::CheckStartAt(0);
         sim::RunUntil(50000);
         EXPECT_TRUE(sim::TraceOf(r.notClicked).empty());
@@ -463,7 +493,7 @@ TEST_F(Overnight, MinimizedGameHoldsTheLobbyAndPickStepsBack) {
 // A stopped program promises no match: no balloon about one.
 TEST_F(Overnight, MinimizedWhileStoppedTellsNothing) {
     sim::SetGameMinimized(true);
-    tray::TickEvery(0);
+    tray::AddedAt(0);
     sim::ClickPickButtonAt(1000);
     sim::RunUntil(20000);
     EXPECT_GE(LogCount("skip what=pick reason=minimized"), 1u);

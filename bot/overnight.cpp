@@ -103,19 +103,19 @@ void ForgetTimedStopOnPlayersStop() {
 }
 
 // Milliseconds until something the view shows changes by time alone, 0 for
-// never: only events change the rest, and each event ticks the view.
+// never: only events change the rest, and each event ticks the view. The
+// running time's minutes need no wake either: the 30-second tick, armed at
+// the start together with the running time, comes at each half minute of it.
 uint32_t NextChangeIn(const ViewState& state) {
     uint32_t next = 0;
     auto sooner = [&next](uint32_t in) {
         if (in > 0 && (next == 0 || in < next)) next = in;
     };
-    // The running time's minutes need none: the 30-second tick, armed at
-    // the start with the running time, comes at each half minute of it.
     // The tip shows the time left rounded up: it changes as the time left
     // reaches a whole minute, the last time at the deadline itself.
     if (state.timedStop) sooner((state.timedStopLeftMs - 1) % 60000 + 1);
-    if (state.heldBack == HeldBack::Minimized || state.heldBack == HeldBack::NotResponding)
-        sooner(HeldBackLookPeriod);
+    // The player restores the game without any event of ours.
+    if (state.heldBack == HeldBack::Minimized) sooner(HeldBackLookPeriod);
     if (state.heldBack == HeldBack::NotResponding && SilenceToldOf != GameProcessId) {
         const uint32_t silent = TickCount() - GameNotRespondingSince();
         sooner(silent > SilenceBalloonAfter ? 1 : SilenceBalloonAfter + 1 - silent);

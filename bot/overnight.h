@@ -39,9 +39,8 @@ int32_t TimedStopHours();
 void OvernightTick();
 // The wake asked for came: OvernightTick, with no wake pending any more.
 void OvernightWake();
-// While the game is held back by something that ends without any event of
-// ours (the player restores the game, a silent game answers again), the
-// view looks this often.
+// While a minimized game holds the automation back (the player restores it
+// without any event of ours), the view looks this often.
 const uint32_t HeldBackLookPeriod = 1000;
 // A game silent for longer than this gets its balloon.
 const uint32_t SilenceBalloonAfter = 60000;

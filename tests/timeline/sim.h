@@ -74,6 +74,10 @@ void PressStopKeyAt(int64_t time);
 // the timers die with the window, controls read as unchecked and empty.
 void CloseMainWindowAt(int64_t time);
 void UserActionAt(int64_t time, const std::string& label, std::function<void()> action);
+// Runs after each event of the main window (a timer's tick, a click, the stop
+// key), nested ones too, as the shell updates its notification-area view
+// after each; nothing when empty. Reset() empties it.
+void AfterEachWindowEvent(std::function<void()> hook);
 
 // The message loop until the clock reaches time. Ticks due after time do not
 // run, even inside a wait that lasts beyond it.

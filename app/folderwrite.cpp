@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/skin.h"
 #include "bot/settingsstore.h"
 #include "gameio/runlog.h"
 #include "gameio/services.h"
@@ -13,10 +14,11 @@ const char* const UnwritableFolderText =
     "运行。";
 
 bool NothingCanBeWrittenBeside() {
-    // The skin set-up writes the library at every start; a library that
-    // is older than this process was not written by it.
-    if (FileWrittenThisRun("jedata.dll")) return false;
-    if (LastLogLineWritten()) return false;
+    // Each file counts only once a write of it failed: a write not tried
+    // (no log line yet) says nothing about the folder, and a file that
+    // another program wrote meanwhile says nothing about our writes.
+    if (!SkinLibraryWriteFailed()) return false;
+    if (!LastLogLineFailed()) return false;
     return !SettingsCanBeSaved();
 }
 

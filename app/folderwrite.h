@@ -4,8 +4,8 @@
 
 extern const char* const UnwritableFolderText;
 
-// True when neither the skin library could be written at this start, nor
-// the log's last line, nor could a settings save land now.
+// True when this start's write of the skin library failed, the log's last
+// line failed, and a settings save could not land now.
 bool NothingCanBeWrittenBeside();
 // Tells the player once, in a box, when NothingCanBeWrittenBeside().
 void WarnOfUnwritableFolder();

@@ -155,11 +155,14 @@ LRESULT CALLBACK MainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
             // A step suspended in a wait must not act on a closing window.
             MainWindowClosing = 1;
             AbandonWaits();
+            // The last lines first: the icon's removal is a message sent to
+            // the shell, which may be slow to answer at a logoff, and
+            // Windows may end the process meanwhile.
+            if (WindowEventsEnabled()) AutomationExits(ExitReason);
+            ExitReason = "";
             UnregisterStopKey((int32_t)(intptr_t)window);
             RemoveTrayIcon();
             ReleaseTimers();
-            if (WindowEventsEnabled()) AutomationExits(ExitReason);
-            ExitReason = "";
             if (WindowEventsEnabled()) SkinCleanUp();
             MainWindow = nullptr;
             ForgetControls();

@@ -19,6 +19,7 @@ bool Attached = false;
 // Set when the skin file on disk is the one this start wrote: only that one
 // is removed at the end.
 bool SkinFileWritten = false;
+bool LibraryWriteFailed = false;
 
 std::string ResourceBlock(int id) {
     HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(id), RT_RCDATA);
@@ -54,7 +55,7 @@ void SkinSetUp() {
     const std::string skin = ResourceBlock(IDR_SKIN_FILE);
     // A copy of the program that is still running has the library loaded, so
     // its write fails; the bytes on disk are then the same and serve.
-    WriteBytesToFile(LibraryPath(), {library});
+    LibraryWriteFailed = !WriteBytesToFile(LibraryPath(), {library});
     SkinFileWritten = WriteBytesToFile(SkinPath(), {skin});
     // Both files stay held from the comparison until the engine has loaded
     // and read them, so nothing can be swapped in between.
@@ -79,4 +80,12 @@ void SkinCleanUp() {
         Attached = false;
     }
     if (SkinFileWritten) RemoveFile(SkinPath());
+}
+
+bool SkinLibraryWriteFailed() { return LibraryWriteFailed; }
+
+void ResetSkinSetUp() {
+    Attached = false;
+    SkinFileWritten = false;
+    LibraryWriteFailed = false;
 }

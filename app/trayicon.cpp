@@ -12,12 +12,14 @@
 #include "bot/overnight.h"
 #include "bot/window.h"
 #include "gameio/runlog.h"
+#include "gameio/waits.h"
 #include "resources/resource_ids.h"
 
 namespace {
 const char* const BalloonTitle = "奥冰脚本";
 
 NotifyIconCall Notify = Shell_NotifyIconW;
+MessageFilterCall FilterCall = nullptr;  // none: user32's, where there is one
 HWND IconWindow = nullptr;
 bool IconShown = false;
 std::wstring Tip;
@@ -68,6 +70,20 @@ void AddIcon() {
     if (!IconShown) LogEvent("error", "what=tray-icon");
 }
 
+// Run as administrator (as the box for an elevated game asks), the program
+// gets no message from a shell of lesser rights unless it lets that one in:
+// without it, a restarted Explorer would never hear of our icon again.
+void LetTaskbarCreatedIn(HWND window) {
+    MessageFilterCall call = FilterCall;
+    if (!call) {
+        HMODULE user32 = GetModuleHandleW(L"user32.dll");
+        if (user32)
+            call = reinterpret_cast<MessageFilterCall>(
+                reinterpret_cast<void*>(GetProcAddress(user32, "ChangeWindowMessageFilterEx")));
+    }
+    if (call) call(window, TaskbarCreated(), MSGFLT_ALLOW, nullptr);
+}
+
 void ShowMainWindow(HWND window) {
     if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
     ShowWindow(window, SW_SHOW);
@@ -110,7 +126,8 @@ void ShowMenu(HWND window) {
         if (hours) DestroyMenu(hours);
         return;
     }
-    AppendMenuW(menu, MF_STRING, TrayStartStop, Wide(ReadChecked(启动1) ? "停止挂机" : "开始挂机").c_str());
+    if (ReadChecked(启动1)) AppendMenuW(menu, MF_STRING, TrayStop, Wide("停止挂机").c_str());
+    else AppendMenuW(menu, MF_STRING, TrayStart, Wide("开始挂机").c_str());
     for (const HoursChoice& c : Choices)
         AppendMenuW(hours, MF_STRING | (TimedStopHours() == c.hours ? MF_CHECKED : MF_UNCHECKED), c.command,
                     Wide(c.caption).c_str());
@@ -131,13 +148,16 @@ void ShowMenu(HWND window) {
     DestroyMenu(menu);
 }
 
-// As a click on the box: it changes, and its click reaches the window, which
-// saves the settings on a start and runs the bound operation.
-void ClickStartBox(HWND window) {
+// As a click on the box when it does not hold the state asked for: it
+// changes, and its click reaches the window, which saves the settings on a
+// start and runs the bound operation. A box already there is left alone: a
+// second start or stop would log a run that never happened.
+void SetStartBox(HWND window, bool running) {
     HWND box = (HWND)(intptr_t)ControlHandle(启动1);
     if (!box) return;
     bool checked = SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    SendMessageW(box, BM_SETCHECK, checked ? BST_UNCHECKED : BST_CHECKED, 0);
+    if (checked == running) return;
+    SendMessageW(box, BM_SETCHECK, running ? BST_CHECKED : BST_UNCHECKED, 0);
     SendMessageW(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), BN_CLICKED), (LPARAM)box);
 }
 
@@ -149,7 +169,8 @@ bool RunCommand(HWND window, UINT command) {
         return true;
     }
     switch (command) {
-        case TrayStartStop: ClickStartBox(window); return true;
+        case TrayStart: SetStartBox(window, true); return true;
+        case TrayStop: SetStartBox(window, false); return true;
         case TrayOpenLog: {
             std::wstring path = LogPath();
             if (!path.empty()) ShellExecuteW(window, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
@@ -165,14 +186,17 @@ bool RunCommand(HWND window, UINT command) {
 void AddTrayIcon(HWND window) {
     IconWindow = window;
     if (Tip.empty()) Tip = Wide(BalloonTitle);
-    TaskbarCreated();
+    LetTaskbarCreatedIn(window);
     AddIcon();
-    SetTimer(window, TrayTimerId, OvernightTickPeriod, nullptr);
+    // A step about to wait has just changed something, and the program is
+    // awake anyway: the view catches up there, without a wake of its own.
+    SetWaitObserver(TrayEventHandled);
     TrayEventHandled();
 }
 
 void RemoveTrayIcon() {
     if (!IconWindow) return;
+    SetWaitObserver(nullptr);
     KillTimer(IconWindow, TrayTimerId);
     if (IconShown) {
         NOTIFYICONDATAW data = IconData(0);
@@ -205,7 +229,9 @@ bool HandleTrayMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         return true;
     }
     if (message == WM_TIMER && wParam == TrayTimerId) {
-        TrayEventHandled();
+        // One wake for each asked: the view asks again for the next.
+        KillTimer(window, TrayTimerId);
+        if (WindowEventsEnabled()) OvernightWake();
         return true;
     }
     if (message == WM_COMMAND && lParam == 0 && HIWORD(wParam) == 0) return RunCommand(window, LOWORD(wParam));
@@ -220,12 +246,18 @@ void TrayEventHandled() {
 
 void SetNotifyIconCall(NotifyIconCall call) { Notify = call ? call : Shell_NotifyIconW; }
 
+void SetMessageFilterCall(MessageFilterCall call) { FilterCall = call; }
+
 void ShowTrayTip(const std::string& text) {
     Tip = Wide(text);
     if (!IconShown) return;
     NOTIFYICONDATAW data = IconData(NIF_TIP);
     CopyText(data.szTip, Tip);
     Notify(NIM_MODIFY, &data);
+}
+
+void WakeViewIn(uint32_t milliseconds) {
+    if (IconWindow) SetTimer(IconWindow, TrayTimerId, milliseconds > 0 ? milliseconds : 1, nullptr);
 }
 
 void ShowTrayBalloon(const std::string& text) {

@@ -11,6 +11,10 @@
 #include "bot/summary.h"
 #include "gameio/runlog.h"
 
+namespace {
+int32_t Stops = 0;
+}  // namespace
+
 void StartStop(const char* stopReason) {
     if (IsChecked(启动1)) {
         LogEvent("start");
@@ -27,11 +31,14 @@ void StartStop(const char* stopReason) {
         EndWaitingSteps();
         WritePeriod(固定30秒, 0);
         WritePeriod(自动扔R, 0);
+        ++Stops;
         LogEvent("stop", stopReason ? std::string("reason=") + stopReason : std::string());
         SummaryStops();
         LogEvent("summary", SummaryFields());
     }
 }
+
+int32_t StopsMade() { return Stops; }
 
 void ThirtySecondTick() {
     // A client that has gone is dropped here and looked for again.

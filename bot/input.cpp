@@ -113,7 +113,10 @@ const uint32_t OwnInputSlackMilliseconds = 250;
 // however long the machine has been up.
 bool PlayerActive() {
     const uint32_t now = TickCount();
-    const uint32_t sinceInput = now - LastInputTick();
+    uint32_t sinceInput = now - LastInputTick();
+    // The tick is read before the stamp: input that came in between is
+    // stamped a little ahead of "now", and is input now, not 49 days ago.
+    if (sinceInput > ~PlayerQuietMilliseconds) sinceInput = 0;
     if (sinceInput >= PlayerQuietMilliseconds) return false;
     return now - LastInjectionTick() > sinceInput + OwnInputSlackMilliseconds;
 }
@@ -157,7 +160,14 @@ bool GameUnderCursor(const char* what) {
     return RealInputAllowed(what, WindowUnderCursor(GameWindowHandle));
 }
 
-bool InjectedDoubleClick(MouseButton button, const StepTicket& step) {
+namespace {
+bool CursorStillAt(int32_t x, int32_t y) {
+    if (CursorStandsAt(GameWindowHandle, x, y)) return true;
+    return SkipRealInput("move", "cursor-moved");
+}
+}  // namespace
+
+bool InjectedDoubleClick(MouseButton button, int32_t x, int32_t y, const StepTicket& step) {
     if (!GameUnderCursor("move")) return false;
     // Each click leaves the button up, so stopping between them is safe; the
     // hold inside a click lets nothing else run, and WalkPressing keeps the
@@ -165,7 +175,10 @@ bool InjectedDoubleClick(MouseButton button, const StepTicket& step) {
     WalkPressing = 1;
     ClickMouse(button, MouseAction::Click);
     TimedWait(static_cast<int32_t>(DoubleClickTime()), WaitUnit::Milliseconds);
-    const bool second = !StepCutShort(step) && GameUnderCursor("move");
+    // The player's own move just after our press passes for ours (the
+    // system stamps our input late), and another program's move leaves no
+    // stamp at all: only the cursor's place tells.
+    const bool second = !StepCutShort(step) && GameUnderCursor("move") && CursorStillAt(x, y);
     if (second) ClickMouse(button, MouseAction::Click);
     WalkPressing = 0;
     return second;

@@ -57,8 +57,9 @@ bool SetCursorAt(int32_t x, int32_t y);
 // A force walk's two presses with the system's double-click gap, as one
 // unit: WalkPressing holds every routine and walk off the cursor in the gap.
 // Each press is made only on the game (as above, what=move); the second not
-// once the step is cut short.
-bool InjectedDoubleClick(MouseButton button, const StepTicket& step);
+// once the step is cut short, and only with the cursor still on the walk's
+// client point (x, y), else "skip what=move reason=cursor-moved".
+bool InjectedDoubleClick(MouseButton button, int32_t x, int32_t y, const StepTicket& step);
 
 // A step about to send double clicks asks first: false, and the step ended
 // as LeftDoubleClickAt ends it, when the game is minimized.

@@ -13,6 +13,15 @@
 namespace {
 const int32_t DCooldownMilliseconds = 135100;
 
+// Input meant for a match stays in it: a match can end inside any wait, and
+// a key then lands in the lobby (F or R there is no revive and no ultimate,
+// and may be some other command of the lobby's).
+bool MatchGoesOn(const char* what) {
+    if (ReadPlace(GamePlace::InMatchFlag) == 1) return true;
+    LogEvent("skip", std::string("what=") + what + " reason=match-over");
+    return false;
+}
+
 // Set on every way out once the routine has begun, so the flag never claims a
 // routine that no longer runs.
 bool AbandonRoutine(const StepTicket& step) {
@@ -41,6 +50,10 @@ void UltimateRoutine() {
     WaitSeconds(8);
     if (AbandonRoutine(step)) return;
     bool withD = false;
+    if (!MatchGoesOn("ultimate")) {
+        RoutineBusy = 0;
+        return;
+    }
     if (DSkillReady == 1) {
         withD = PressKey(KeyD);
         // A D that did not reach the game (it did not answer, or is gone)
@@ -51,6 +64,10 @@ void UltimateRoutine() {
             DSkillReady = 0;
         }
         PlainPause(300);
+    }
+    if (withD && !MatchGoesOn("ultimate")) {
+        RoutineBusy = 0;
+        return;
     }
     // A minimized game stays minimized: the double click would restore it,
     // and the glide would only walk the player's pointer. The keys go.
@@ -63,9 +80,12 @@ void UltimateRoutine() {
         if (CursorMayGoTo("glide", 512, 349)) GlideCursorTo(512, 349);
     }
     PlainPause(50);
-    bool cast = PressKey(KeyR);
-    PlainPause(100);
-    PressKey(KeyF1);
+    bool cast = false;
+    if (MatchGoesOn("ultimate")) {
+        cast = PressKey(KeyR);
+        PlainPause(100);
+        if (MatchGoesOn("ultimate")) PressKey(KeyF1);
+    }
     RoutineBusy = 0;
     if (cast) {
         LogEvent("ultimate", withD ? "d=1" : "d=0");
@@ -89,7 +109,7 @@ void MovementRoutine() {
     int32_t r = RandomInt(0, 1);
     PressKey(KeyB);
     WaitSeconds(8);
-    if (StepCutShort(step)) return;
+    if (StepCutShort(step) || !MatchGoesOn("move")) return;
     int32_t x = r == 1 ? 850 : 1006;
     int32_t y = r == 1 ? 476 : 627;
     bool sent = false;
@@ -103,7 +123,7 @@ void MovementRoutine() {
             SetCursorAt(850, 476);
             PlainPause(10);
             if (r == 1) {
-                sent = InjectedDoubleClick(MouseButton::Right, step);
+                sent = InjectedDoubleClick(MouseButton::Right, 850, 476, step);
                 if (StepCutShort(step)) return;
             } else {
                 sent = RightClickAt(x, y);
@@ -117,14 +137,16 @@ void MovementRoutine() {
                              std::to_string(y));
     }
     WaitSeconds(5);
-    if (StepCutShort(step)) return;
+    if (StepCutShort(step) || !MatchGoesOn("move")) return;
     PressKey(KeyS);
 }
 
 void ReviveCheck() {
     if (!IsChecked(重生技能)) return;
     BeginStep("revive");
-    if (ReadPlace(GamePlace::HeroLifeValue) == 0 && PressKey(KeyF)) {
+    if (ReadPlace(GamePlace::HeroLifeValue) != 0) return;
+    // The check runs on every 30 s tick, in the lobby too.
+    if (MatchGoesOn("revive") && PressKey(KeyF)) {
         LogEvent("revive");
         CountFor(Tally::Revives);
     }

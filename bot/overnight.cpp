@@ -22,6 +22,8 @@ const char* const Dot = " · ";
 uint32_t HourLength = 3600000;
 int32_t ChosenHours = 0;
 uint32_t Deadline = 0;
+// The driver's count of stops when the timed stop was chosen or last looked at.
+int32_t StopsSeen = 0;
 
 // The client as the last tick saw it.
 bool Seen = false;
@@ -39,6 +41,9 @@ int32_t DeniedToldOf = 0;
 int32_t SilenceToldOf = 0;
 int32_t MinimizedToldOf = 0;  // the minimized episode last told of
 std::string TipShown;
+// The wake asked of the shell, by the tick count, while one is pending.
+bool WakePending = false;
+uint32_t WakeAt = 0;
 
 // A game of another build and a game run as administrator both leave the
 // nine places unread; only the error code of the first read tells them
@@ -88,6 +93,52 @@ void MeetDeadline() {
                     "，完成 " + std::to_string(SummaryCount(Tally::Matches)) + " 局");
 }
 
+// Every stop but the deadline's own is the player's (the box, Ctrl+F12, the
+// menu), and a stopped program has no stop still to come: the deadline would
+// only stop a later start that the player made without it. Counted, not
+// seen from the box, so that a stop and a start between two ticks count too.
+void ForgetTimedStopOnPlayersStop() {
+    if (StopsMade() != StopsSeen) ChosenHours = 0;
+    StopsSeen = StopsMade();
+}
+
+// Milliseconds until something the view shows changes by time alone, 0 for
+// never: only events change the rest, and each event ticks the view. The
+// running time's minutes need no wake either: the 30-second tick, armed at
+// the start together with the running time, comes at each half minute of it.
+uint32_t NextChangeIn(const ViewState& state) {
+    uint32_t next = 0;
+    auto sooner = [&next](uint32_t in) {
+        if (in > 0 && (next == 0 || in < next)) next = in;
+    };
+    // The tip shows the time left rounded up: it changes as the time left
+    // reaches a whole minute, the last time at the deadline itself.
+    if (state.timedStop) sooner((state.timedStopLeftMs - 1) % 60000 + 1);
+    // The player restores the game without any event of ours.
+    // Neither the player's restoring the game nor a silent game's answer
+    // comes as an event of ours.
+    if (state.heldBack == HeldBack::Minimized || state.heldBack == HeldBack::NotResponding)
+        sooner(HeldBackLookPeriod);
+    // The balloon is owed only while running: a wake for it while stopped
+    // would come again at once, and again.
+    if (state.running && state.heldBack == HeldBack::NotResponding && SilenceToldOf != GameProcessId) {
+        const uint32_t silent = TickCount() - GameNotRespondingSince();
+        sooner(silent > SilenceBalloonAfter ? 1 : SilenceBalloonAfter + 1 - silent);
+    }
+    return next;
+}
+
+// A wake already pending at or before the one needed serves (an early one
+// only looks again); a needless one left pending costs one look.
+void AskForWake(uint32_t in) {
+    if (in == 0) return;
+    const uint32_t at = TickCount() + in;
+    if (WakePending && static_cast<int32_t>(at - WakeAt) >= 0) return;
+    WakePending = true;
+    WakeAt = at;
+    WakeViewIn(in);
+}
+
 void TellClientChanges() {
     const int32_t serial = GameClientSerial();
     const int32_t process = GameProcessId;
@@ -106,9 +157,10 @@ void TellClientChanges() {
         }
         // A client of another build is no game to go on with: its own
         // balloon below says why.
+        // A stopped program goes on with nothing: its tooltip says so.
         if (process != 0 && LossOpen) {
             LossOpen = false;
-            if (GameMismatch == 0) ShowTrayBalloon("已找到游戏，继续挂机");
+            if (GameMismatch == 0 && ReadChecked(启动1) != 0) ShowTrayBalloon("已找到游戏，继续挂机");
         }
         SeenSerial = serial;
         SeenProcess = process;
@@ -123,7 +175,8 @@ void TellClientChanges() {
         DeniedToldOf = process;
         ShowTrayBalloon("游戏以管理员身份运行，请以管理员身份运行脚本");
     }
-    if (hold == HeldBack::NotResponding && SilenceToldOf != process &&
+    // A silence is news only to a player who left the program playing.
+    if (hold == HeldBack::NotResponding && SilenceToldOf != process && ReadChecked(启动1) != 0 &&
         TickCount() - GameNotRespondingSince() > SilenceBalloonAfter) {
         SilenceToldOf = process;
         ShowTrayBalloon("游戏未响应");
@@ -172,6 +225,7 @@ ViewState CurrentViewState() {
 
 void SetTimedStop(int32_t hours) {
     ChosenHours = hours > 0 ? hours : 0;
+    StopsSeen = StopsMade();
     Deadline = TickCount() + static_cast<uint32_t>(ChosenHours) * HourLength;
 }
 
@@ -179,11 +233,23 @@ int32_t TimedStopHours() { return ChosenHours; }
 
 void OvernightTick() {
     MeetDeadline();
+    // A silent game is asked again here, stopped or not: the steps and the
+    // 30 s tick ask only while running, and a start would otherwise show
+    // an old silence for up to 30 s.
+    RecheckSilentGame();
+    ForgetTimedStopOnPlayersStop();
     TellClientChanges();
-    std::string tip = TipText(CurrentViewState());
+    const ViewState state = CurrentViewState();
+    AskForWake(NextChangeIn(state));
+    std::string tip = TipText(state);
     if (tip == TipShown) return;
     TipShown = tip;
     ShowTrayTip(tip);
+}
+
+void OvernightWake() {
+    WakePending = false;
+    OvernightTick();
 }
 
 void SetTimedStopHourLength(uint32_t milliseconds) { HourLength = milliseconds; }
@@ -192,6 +258,7 @@ void ResetOvernightView() {
     HourLength = 3600000;
     ChosenHours = 0;
     Deadline = 0;
+    StopsSeen = StopsMade();
     Seen = false;
     SeenSerial = SeenProcess = 0;
     LossOpen = false;
@@ -199,4 +266,6 @@ void ResetOvernightView() {
     DeniedClient = false;
     LostToldOf = MismatchToldOf = DeniedToldOf = SilenceToldOf = MinimizedToldOf = 0;
     TipShown.clear();
+    WakePending = false;
+    WakeAt = 0;
 }

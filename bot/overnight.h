@@ -32,13 +32,17 @@ void SetTimedStop(int32_t hours);
 // The hours chosen, 0 for none (不定时).
 int32_t TimedStopHours();
 
-// On every event of the main window and on the view's own timer: stops the
-// automation at the deadline, shows each balloon owed once, and brings the
-// tooltip up to date.
+// On every event of the main window: stops the automation at the deadline,
+// shows each balloon owed once, and brings the tooltip up to date. Between
+// events the view asks for a wake (WakeViewIn) only for what changes by
+// time alone: the tooltip's next minute, the deadline, the silence balloon.
 void OvernightTick();
-// How often the shell runs OvernightTick at the least: the tooltip's
-// minutes, and a deadline met within seconds.
-const uint32_t OvernightTickPeriod = 1000;
+// The wake asked for came: OvernightTick, with no wake pending any more.
+void OvernightWake();
+// While a minimized or silent game holds the automation back (the player
+// restores it, or the game answers again, without any event of ours), the
+// view looks this often.
+const uint32_t HeldBackLookPeriod = 1000;
 // A game silent for longer than this gets its balloon.
 const uint32_t SilenceBalloonAfter = 60000;
 

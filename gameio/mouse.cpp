@@ -255,6 +255,14 @@ bool WindowUnderCursor(int32_t window) {
     return PointReaches(handle, cursor);
 }
 
+bool CursorStandsAt(int32_t window, int32_t x, int32_t y) {
+    HWND handle = AsHandle(window);
+    POINT cursor;
+    POINT p = {x, y};
+    if (!handle || !IsWindow(handle) || !GetCursorPos(&cursor) || !ClientToScreen(handle, &p)) return false;
+    return cursor.x == p.x && cursor.y == p.y;
+}
+
 uint32_t LastInputTick() {
     LASTINPUTINFO info = {};
     info.cbSize = sizeof(info);

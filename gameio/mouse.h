@@ -35,6 +35,8 @@ bool WindowMinimized(int32_t window);
 // input there reaches window and no other program.
 bool WindowShowsAt(int32_t window, int32_t x, int32_t y);
 bool WindowUnderCursor(int32_t window);
+// True when the real cursor stands exactly on window's client point (x, y).
+bool CursorStandsAt(int32_t window, int32_t x, int32_t y);
 // True when the window at the screen point of window's client point (x, y)
 // is one of this program's own (its main window, a box, the splash).
 bool OwnWindowAt(int32_t window, int32_t x, int32_t y);

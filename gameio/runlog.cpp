@@ -5,8 +5,10 @@
 #include "gameio/runlog.h"
 
 #include <windows.h>
+#include <winternl.h>
 
 #include <cstdio>
+#include <cwchar>
 
 #include "gameio/services.h"
 
@@ -20,7 +22,16 @@ const char Utf8Bom[] = "\xEF\xBB\xBF";
 // rotation succeeds or the file is found below the limit again: one error
 // line per failure episode, not one per line.
 bool RotationFailureLogged = false;
-bool LastLineWritten = false;
+// Whether the last line tried failed: nothing tried is no failure.
+bool LastLineFailed = false;
+
+// The log's name as the kernel takes it ("\\??\\C:\\...\\aobing.log"), made at
+// start: the ordinary file calls turn a path into this form on the heap, and
+// a crash may have broken the heap or hold its lock.
+wchar_t CrashLogName[1024];
+UNICODE_STRING CrashLogString;
+OBJECT_ATTRIBUTES CrashLogAttributes;
+bool CrashLogPrepared = false;
 
 std::string InProgramFolder(const char* name) {
     std::string folder = CurrentDirectory();
@@ -103,7 +114,10 @@ std::string FormatLogLine(const LogTime& time, const std::string& event, const s
     return line;
 }
 
-void ResetLogWriter() { RotationFailureLogged = false; }
+void ResetLogWriter() {
+    RotationFailureLogged = false;
+    LastLineFailed = false;
+}
 
 void LogEvent(const std::string& event, const std::string& fields, const std::string& words) {
     SYSTEMTIME now;
@@ -128,11 +142,12 @@ void LogEvent(const std::string& event, const std::string& fields, const std::st
     } else {
         RotationFailureLogged = false;
     }
-    LastLineWritten = AppendToFile(path, bytes);
-    if (LastLineWritten && announcesFailure) RotationFailureLogged = true;
+    const bool written = AppendToFile(path, bytes);
+    LastLineFailed = !written;
+    if (written && announcesFailure) RotationFailureLogged = true;
 }
 
-bool LastLogLineWritten() { return LastLineWritten; }
+bool LastLogLineFailed() { return LastLineFailed; }
 
 void LogEventInPlace(const char* event, const char* fields) {
     SYSTEMTIME now;
@@ -163,10 +178,19 @@ void LogEventInPlace(const char* event, const char* fields) {
     line.size += 2;
     AppendText(line, "\r\n");
 
-    HANDLE file = CreateFileA(LogFileName, FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    const DWORD access = FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+    const DWORD sharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    if (CrashLogPrepared) {
+        // The kernel's own call: no path to convert, nothing to load.
+        IO_STATUS_BLOCK status = {};
+        if (NtCreateFile(&file, access, &CrashLogAttributes, &status, nullptr, FILE_ATTRIBUTE_NORMAL, sharing,
+                         FILE_OPEN_IF, FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, nullptr, 0) < 0)
+            file = INVALID_HANDLE_VALUE;
+    } else {
+        file = CreateFileA(LogFileName, access, sharing, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+    if (file == INVALID_HANDLE_VALUE || file == nullptr) return;
     LARGE_INTEGER size = {};
     if (GetFileSizeEx(file, &size)) {
         const char* start = buffer + 3;
@@ -182,4 +206,32 @@ void LogEventInPlace(const char* event, const char* fields) {
         if (size.QuadPart + length <= LogHardCap) WriteFile(file, start, length, &done, nullptr);
     }
     CloseHandle(file);
+}
+
+void PrepareLogInPlace() {
+    CrashLogPrepared = false;
+    wchar_t name[16] = {};
+    for (size_t i = 0; LogFileName[i] && i + 1 < sizeof name / sizeof name[0]; ++i) name[i] = LogFileName[i];
+    wchar_t full[sizeof CrashLogName / sizeof CrashLogName[0] - 8];
+    const DWORD length = GetFullPathNameW(name, sizeof full / sizeof full[0], full, nullptr);
+    if (length == 0 || length >= sizeof full / sizeof full[0]) return;
+    // C:\... becomes \??\C:\..., \\server\share\... \??\UNC\server\share\..., and
+    // a path already in the \\?\ form keeps its rest.
+    const wchar_t* rest = full;
+    const wchar_t* prefix = L"\\??\\";
+    if (!wcsncmp(full, L"\\\\?\\", 4)) {
+        rest = full + 4;
+    } else if (!wcsncmp(full, L"\\\\", 2)) {
+        rest = full + 2;
+        prefix = L"\\??\\UNC\\";
+    }
+    const size_t used = wcslen(prefix) + wcslen(rest);
+    if (used >= sizeof CrashLogName / sizeof CrashLogName[0]) return;
+    wcscpy(CrashLogName, prefix);
+    wcscat(CrashLogName, rest);
+    CrashLogString.Buffer = CrashLogName;
+    CrashLogString.Length = static_cast<USHORT>(used * sizeof(wchar_t));
+    CrashLogString.MaximumLength = static_cast<USHORT>(sizeof CrashLogName);
+    InitializeObjectAttributes(&CrashLogAttributes, &CrashLogString, OBJ_CASE_INSENSITIVE, nullptr, nullptr);
+    CrashLogPrepared = true;
 }

@@ -14,12 +14,17 @@ void LogEvent(const std::string& event, const std::string& fields = "", const st
 // with one write, no heap and no lock of the program's own, no rotation (a
 // crash is no time to rename files). Fields are ASCII.
 void LogEventInPlace(const char* event, const char* fields);
+// Fixes the log's absolute path for LogEventInPlace, from the current
+// directory (the program's own by then): once, at start. Unprepared, it
+// writes to the current directory through the ordinary file calls.
+void PrepareLogInPlace();
 
-// Whether the last line this process tried to write reached the file.
-bool LastLogLineWritten();
+// Whether the last line this process tried to write failed to reach the
+// file; false while no line has been tried.
+bool LastLogLineFailed();
 
-// Back to a writer that has reported no failure, as at the program's start:
-// for tests, each of which starts afresh.
+// Back to a writer that has tried no line and reported no failure, as at
+// the program's start: for tests, each of which starts afresh.
 void ResetLogWriter();
 
 extern const char* const LogFileName;         // "aobing.log"

@@ -179,14 +179,6 @@ bool FileCanBeMade(const std::string& fileName) {
     return true;
 }
 
-bool FileWrittenThisRun(const std::string& fileName) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(fileName.c_str(), GetFileExInfoStandard, &data)) return false;
-    FILETIME created, exited, kernel, user;
-    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return false;
-    return CompareFileTime(&data.ftLastWriteTime, &created) >= 0;
-}
-
 uint32_t OwnProcessId() { return GetCurrentProcessId(); }
 
 bool RemoveFile(const std::string& fileName) {

@@ -45,11 +45,9 @@ uint32_t MoveFileOver(const std::string& from, const std::string& to);
 
 // Tries without changing anything. FileCanBeReplaced: the file is there
 // and could be opened to be written over or replaced. FileCanBeMade: a new
-// file by that name could be made (none is left behind). FileWrittenThisRun:
-// the file is there and was last written after this process started.
+// file by that name could be made (none is left behind).
 bool FileCanBeReplaced(const std::string& fileName);
 bool FileCanBeMade(const std::string& fileName);
-bool FileWrittenThisRun(const std::string& fileName);
 
 // This process's id, as the platform numbers it.
 uint32_t OwnProcessId();

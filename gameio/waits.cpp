@@ -10,6 +10,7 @@
 namespace {
 // Set once the main window is going away; never cleared.
 bool Abandoned = false;
+void (*WaitObserver)() = nullptr;
 
 const uint32_t WakeMask = 0xFF;  // QS_KEY .. QS_HOTKEY, no raw input
 
@@ -33,8 +34,11 @@ int64_t WaitDueTime(int32_t count, WaitUnit unit) {
     return static_cast<int64_t>(due);
 }
 
+void SetWaitObserver(void (*observer)()) { WaitObserver = observer; }
+
 void TimedWait(int32_t count, WaitUnit unit) {
     if (count < 1 || Abandoned) return;
+    if (WaitObserver) WaitObserver();
     LARGE_INTEGER due;
     due.QuadPart = WaitDueTime(count, unit);
     HANDLE timer = CreateWaitableTimerA(nullptr, FALSE, nullptr);

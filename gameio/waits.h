@@ -19,6 +19,10 @@ int64_t WaitDueTime(int32_t count, WaitUnit unit);
 // Waits count units while dispatching the thread's messages. Returns at once
 // for count < 1, and early once AbandonWaits() has been called.
 void TimedWait(int32_t count, WaitUnit unit);
+// Runs as each TimedWait begins: the program is awake there anyway, so what
+// the step before it changed can be shown without a wake of its own. One at
+// a time; nullptr for none.
+void SetWaitObserver(void (*observer)());
 void PlainPause(int32_t milliseconds);
 void ProcessPendingEvents();
 uint32_t TickCount();

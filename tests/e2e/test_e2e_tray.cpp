@@ -59,6 +59,34 @@ TEST_F(TrayEndToEnd, TimedStopChosenFromTheMenu) {
     EXPECT_EQ(log.find("what=tray-icon"), std::string::npos) << log;
 }
 
+// The menu's 停止挂机 is a stop by the player: it ends the timed stop, so a
+// start right after it plays on past the deadline that was chosen.
+TEST_F(TrayEndToEnd, StopFromTheMenuEndsTheTimedStop) {
+    PlaythroughOptions options;
+    options.program = SHORT_HOUR_EXE_PATH;
+    options.simArgs = "--title=tray-stop-client --load-ms=1000";
+    ASSERT_TRUE(StartPlaythrough(run, options)) << PlaythroughSummary(run);
+    ASSERT_TRUE(AwaitStartBox(run.mainWindow, BST_CHECKED, 30000));
+
+    PostMessageA(run.mainWindow, WM_COMMAND, TrayStopIn1Hour, 0);
+    PostMessageA(run.mainWindow, WM_COMMAND, TrayStop, 0);
+    ASSERT_TRUE(AwaitStartBox(run.mainWindow, BST_UNCHECKED, 30000));
+    PostMessageA(run.mainWindow, WM_COMMAND, TrayStart, 0);
+    ASSERT_TRUE(AwaitStartBox(run.mainWindow, BST_CHECKED, 30000));
+    DWORD started = GetTickCount();
+    Note(run, "chose 1 小时后 (five seconds), stopped and started again from the menu");
+    // Well past the deadline that was chosen.
+    while (GetTickCount() - started < 12000 && StartBoxState(run.mainWindow) == BST_CHECKED) Sleep(200);
+    EXPECT_EQ(StartBoxState(run.mainWindow), BST_CHECKED) << "the old deadline stopped the new start";
+
+    EXPECT_EQ(CloseProgramWindow(run, 15000), 0u);
+    std::string log = ReadFileBytes(run.programDir + "\\aobing.log");
+    EXPECT_EQ(log.find(" stop reason=timer"), std::string::npos) << log;
+    size_t stop = log.find(" stop\r\n");
+    ASSERT_NE(stop, std::string::npos) << log;
+    EXPECT_EQ(log.find(" stop\r\n", stop + 1), std::string::npos) << "one stop, the menu's: " << log;
+}
+
 // The taskbar, once it shows (the desktop draws it a moment after it opens).
 RECT TaskbarRect() {
     RECT r = {};
@@ -123,8 +151,13 @@ TEST(TrayOnVirtualDesktop, IconShowsInTheNotificationArea) {
     const std::string report = ArtifactsDir() + "\\tray-desktop.xml";
     DeleteFileA(report.c_str());
     SetEnvironmentVariableA(InsideVariable, "1");
+    // As large as the screen: Wine keeps a virtual desktop's size as the
+    // screen's for every later program of the lane, and a smaller one would
+    // leave them a screen smaller than the display their cursor moves on.
+    const std::string size =
+        std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" + std::to_string(GetSystemMetrics(SM_CYSCREEN));
     RunningProcess desktop = StartProgram("C:\\windows\\system32\\explorer.exe",
-                                          std::string("/desktop=aobingtray,1024x768 \"") + self +
+                                          "/desktop=aobingtray," + size + " \"" + self +
                                               "\" --gtest_filter=TrayEndToEnd.InsideTheVirtualDesktop"
                                               " --gtest_output=xml:" + report);
     SetEnvironmentVariableA(InsideVariable, nullptr);

@@ -102,7 +102,7 @@ TEST(GameSim, TracesPostedMessagesOfEveryWindow) {
     PostKeyPress(child1, 'B');
     PostMessageA(child2, WM_CHAR, 'b', 0x00300001);
     PostMessageA(grandchild, WM_MOUSEWHEEL, 0xFF880010, At(300, 400));
-    ASSERT_TRUE(WaitForTraceLines(sim.tracePath, 2 + 12, 5000));
+    ASSERT_TRUE(WaitForTraceLines(sim.tracePath, 2 + 14, 5000));
 
     Trace trace = ReadTrace(sim.tracePath);
     POINT screen = {100, 200};
@@ -111,10 +111,12 @@ TEST(GameSim, TracesPostedMessagesOfEveryWindow) {
         {WM_MOUSEMOVE, 2, 0x00C80064},   {WM_LBUTTONDOWN, 1, 0x00C80064},
         {WM_LBUTTONUP, 0, 0x00C80064},   {WM_RBUTTONUP, 2, 0x00C80064},
         {WM_CONTEXTMENU, (uint32_t)(uintptr_t)sim.window, (uint32_t)MAKELPARAM(screen.x, screen.y)},
-        {WM_SYSKEYDOWN, VK_MENU, 0x20380001}, {WM_SYSKEYUP, VK_MENU, 0xC0380001}, {0}};
+        {WM_SYSKEYDOWN, VK_MENU, 0x20380001}, {WM_SYSKEYUP, VK_MENU, 0xC0380001},
+        // DefWindowProc hands the wheel on to the parent, and that to its own.
+        {WM_MOUSEWHEEL, 0xFF880010, (uint32_t)At(300, 400)}, {0}};
     EXPECT_MESSAGES(RecordsOf(trace, "main"), mainExpected);
     static const ExpectedMessage child1Expected[] = {
-        {WM_KEYDOWN, 'B', 1}, {WM_KEYUP, 'B', 0xC0000001}, {0}};
+        {WM_KEYDOWN, 'B', 1}, {WM_KEYUP, 'B', 0xC0000001}, {WM_MOUSEWHEEL, 0xFF880010, 0x0190012C}, {0}};
     EXPECT_MESSAGES(RecordsOf(trace, "child1"), child1Expected);
     static const ExpectedMessage child2Expected[] = {{WM_CHAR, 'b', 0, CheckWParam}, {0}};
     EXPECT_MESSAGES(RecordsOf(trace, "child2"), child2Expected);
@@ -151,12 +153,13 @@ TEST(GameSim, BehavesAsAnOrdinaryWindow) {
     ClientToScreen(sim.window, &at);
     SetCursorPos(at.x, at.y);
     PostKeyPress(sim.window, 'R');
-    const size_t lines = ReadTrace(sim.tracePath).records.size() + ReadTrace(sim.tracePath).events.size();
-    ASSERT_TRUE(WaitForTraceLines(sim.tracePath, lines + 2, 5000));
-    const std::vector<TraceRecord> main = RecordsOf(ReadTrace(sim.tracePath), "main");
-    ASSERT_FALSE(main.empty());
-    const TraceRecord& keyUp = main.back();
-    EXPECT_EQ(keyUp.message, (uint32_t)WM_KEYUP);
+    // The cursor's own move may come in too, before or after the key.
+    TraceRecord keyUp;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 5000 && keyUp.message == 0; Sleep(20)) {
+        for (const TraceRecord& r : RecordsOf(ReadTrace(sim.tracePath), "main"))
+            if (r.message == WM_KEYUP && r.wParam == 'R') keyUp = r;
+    }
+    ASSERT_EQ(keyUp.message, (uint32_t)WM_KEYUP) << ReadFileBytes(sim.tracePath);
     EXPECT_TRUE(keyUp.hasCursor);
     EXPECT_EQ(keyUp.cursorX, 30);
     EXPECT_EQ(keyUp.cursorY, 40);
@@ -524,7 +527,10 @@ TEST(GameSim, MinimizedWindowStillTakesPostedInput) {
         {WM_KEYDOWN, 'B', 1},     {WM_KEYUP, 'B', 0xC0000001},  {WM_KEYDOWN, 'D', 1},
         {WM_KEYUP, 'D', 0xC0000001}, {WM_KEYDOWN, 'R', 1},      {WM_KEYUP, 'R', 0xC0000001},
         {WM_KEYDOWN, VK_F1, 1},   {WM_KEYUP, VK_F1, 0xC0000001}, {WM_RBUTTONDOWN, 2, 0x01DC0352},
-        {WM_RBUTTONUP, 0, 0x01DC0352}, {0}};
+        {WM_RBUTTONUP, 0, 0x01DC0352},
+        // Made by DefWindowProc from the button's release, far off the
+        // screen with the window: no menu opens.
+        {WM_CONTEXTMENU, 0, 0, AnyParams}, {0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GameSim sim = StartGameSim(std::string(c.args) + " --match-ms=60000");

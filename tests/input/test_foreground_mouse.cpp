@@ -364,6 +364,9 @@ TEST_F(ForegroundMouse, WindowShowsAtTellsWhereInputReachesTheWindow) {
         EXPECT_TRUE(placed) << c.name << ": the cursor did not settle";
         if (placed) {
             EXPECT_EQ(WindowUnderCursor(handle), c.reaches) << c.name << ", under the cursor";
+            EXPECT_TRUE(CursorStandsAt(handle, c.x, c.y)) << c.name;
+            EXPECT_FALSE(CursorStandsAt(handle, c.x + 1, c.y)) << c.name;
+            EXPECT_FALSE(CursorStandsAt(handle, c.x, c.y - 1)) << c.name;
         }
     }
     EXPECT_FALSE(WindowShowsAt(0, 150, 120));

@@ -241,7 +241,13 @@ std::vector<ExpectedMessage> MouseTable(int32_t button, int32_t action, int32_t 
         return Terminated({{WM_MOUSEWHEEL, wheel, ScreenParam(origin, x, y), 0}});
     }
     std::vector<ExpectedMessage> rows = {{WM_MOUSEMOVE, 2, point, 0}};
-    for (const auto& b : ButtonRows(button, action)) rows.push_back({b.message, b.wParam, point, 0});
+    for (const auto& b : ButtonRows(button, action)) {
+        rows.push_back({b.message, b.wParam, point, 0});
+        // The client hands the release on to DefWindowProc, as an ordinary
+        // window does, which sends a context menu of its own at the place
+        // the message was posted from.
+        if (b.message == WM_RBUTTONUP) rows.push_back({WM_CONTEXTMENU, window, 0, CheckWParam});
+    }
     if (button == 2) rows.push_back({WM_CONTEXTMENU, window, ScreenParam(origin, x, y), 0});
     return Terminated(rows);
 }
@@ -278,6 +284,8 @@ TEST_F(PostedInput, RightClickEndsWithAContextMenuAtTheScreenPoint) {
         {WM_MOUSEMOVE, 2, point, 0},
         {WM_RBUTTONDOWN, 2, point, 0},
         {WM_RBUTTONUP, 2, point, 0},
+        // DefWindowProc's own, sent while the release is handled.
+        {WM_CONTEXTMENU, (uint32_t)Handle(), 0, CheckWParam},
         // The form a real right click gives: the window's handle and the
         // screen position of the point.
         {WM_CONTEXTMENU, (uint32_t)Handle(),
@@ -391,18 +399,26 @@ TEST_F(PostedInput, RightDoubleClickReachesTheClientWithItsWaits) {
     do {
         for (const auto& r : Collect())
             if (r.message != WM_MOUSEMOVE) buttons.push_back(r);
-    } while (buttons.size() < 4 && GetTickCount() - start < 2000 && (Sleep(50), true));
+    } while (buttons.size() < 6 && GetTickCount() - start < 2000 && (Sleep(50), true));
     ParkCursor();
     // The second press comes a full double-click time after the first, too
     // late to be a double click.
     const uint32_t point = PointParam(600, 320);
+    // Each release makes DefWindowProc send the client a context menu, as a
+    // real right click does to an ordinary window.
+    const uint32_t client = (uint32_t)Handle();
     const ExpectedMessage events[] = {
         {WM_RBUTTONDOWN, MK_RBUTTON, point, 0},
         {WM_RBUTTONUP, 0, point, 0},
+        {WM_CONTEXTMENU, client, 0, CheckWParam},
         {WM_RBUTTONDOWN, MK_RBUTTON, point, 0},
         {WM_RBUTTONUP, 0, point, 0},
+        {WM_CONTEXTMENU, client, 0, CheckWParam},
         {0, 0, 0, 0}};
     if (!EXPECT_MESSAGES(buttons, events)) return;
+    buttons.erase(std::remove_if(buttons.begin(), buttons.end(),
+                                 [](const TraceRecord& r) { return r.message == WM_CONTEXTMENU; }),
+                  buttons.end());
     // Two clocks, and the longer span counts: the client's tick when it took
     // each message (a client short of processor time may take a press and
     // its release in one go) and the input's own time (which Wine stamps

@@ -29,8 +29,15 @@ class ThirtyTwoBitProbe(unittest.TestCase):
                       'runs_32bit_code; echo "answer=$?"')
             out = subprocess.run(["bash", "-c", script, "-", ROOT, root],
                                  capture_output=True, text=True).stdout
-            with open(os.path.join(root, "build", ".probe-i386"), "rb") as f:
-                return f.read(), os.path.join(root, "build", ".probe-i386"), out
+            path = os.path.join(root, "build", ".probe-i386")
+            with open(path, "rb") as f:
+                data = f.read()
+            # Run here, while the folder still holds it.
+            try:
+                status = subprocess.run([path]).returncode
+            except OSError:  # Exec format error: no 32-bit code here
+                status = None
+            return data, status, out
 
     def test_is_a_static_i386_program_that_exits_with_7(self):
         data, _, _ = self.probe_bytes()
@@ -46,11 +53,7 @@ class ThirtyTwoBitProbe(unittest.TestCase):
         self.assertEqual(data[entry - vaddr:], bytes.fromhex("31dbb30731c040cd80"))
 
     def test_answer_agrees_with_the_kernel(self):
-        _, path, out = self.probe_bytes()
-        try:
-            status = subprocess.run([path]).returncode
-        except OSError:  # Exec format error: no 32-bit code here
-            status = None
+        _, status, out = self.probe_bytes()
         self.assertEqual(out.strip(), "answer=0" if status == 7 else "answer=1")
         self.assertIn(status, (7, None))
 

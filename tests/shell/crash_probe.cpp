@@ -2,13 +2,18 @@
 // the way its argument names. aobing.exe itself has no way to be made to
 // crash: this is the only trigger, and it is built with the tests.
 //   jump    calls code at 0x12345678, where nothing is mapped
+//   moved   the same after the current directory moved to a sub-folder (a
+//           file dialog can do that to a program)
 //   window  the same inside a window procedure, from the message loop
 //   raise   raises the exception E0421234
+//   throw   throws a C++ exception that nothing catches
+//   throw-window  the same inside a window procedure
 //   filter  hands the filter a made-up exception twice and exits with the
 //           first answer (EXCEPTION_CONTINUE_SEARCH is 0)
 #include <windows.h>
 
 #include <cstring>
+#include <stdexcept>
 
 #include "app/crash.h"
 #include "bot/summary.h"
@@ -20,17 +25,18 @@ void JumpNowhere() { reinterpret_cast<void (*)()>(Nowhere)(); }
 
 LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_USER) JumpNowhere();
+    if (message == WM_USER + 1) throw std::runtime_error("uncaught");
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-int CrashInWindow() {
+int CrashInWindow(UINT trigger) {
     WNDCLASSA c = {};
     c.lpfnWndProc = Procedure;
     c.hInstance = GetModuleHandleA(nullptr);
     c.lpszClassName = "CrashProbeWindow";
     RegisterClassA(&c);
     HWND window = CreateWindowA(c.lpszClassName, "", 0, 0, 0, 10, 10, nullptr, nullptr, c.hInstance, nullptr);
-    PostMessageA(window, WM_USER, 0, 0);
+    PostMessageA(window, trigger, 0, 0);
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
     return 3;
@@ -54,8 +60,14 @@ int main(int argc, char** argv) {
     CountFor(Tally::Matches);
     const char* how = argc > 1 ? argv[1] : "";
     if (!std::strcmp(how, "jump")) JumpNowhere();
-    if (!std::strcmp(how, "window")) return CrashInWindow();
+    if (!std::strcmp(how, "moved")) {
+        CreateDirectoryA("moved", nullptr);
+        if (SetCurrentDirectoryA("moved")) JumpNowhere();
+    }
+    if (!std::strcmp(how, "window")) return CrashInWindow(WM_USER);
+    if (!std::strcmp(how, "throw-window")) return CrashInWindow(WM_USER + 1);
     if (!std::strcmp(how, "raise")) RaiseException(0xE0421234, 0, 0, nullptr);
+    if (!std::strcmp(how, "throw")) throw std::runtime_error("uncaught");
     if (!std::strcmp(how, "filter")) return HandTheFilterAnException();
     return 2;
 }

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "app/mainwindow.h"
+#include "support/dialogs.h"
 #include "support/programs.h"
 
 namespace {
@@ -80,8 +82,13 @@ TEST(CrashLine, RealFailuresLeaveTheLineAndTheSummary) {
         const char* address;  // nullptr: wherever the system raised it
     } cases[] = {
         {"jump", "C0000005", "12345678"},
+        // The log stays where it was at start, beside the program.
+        {"moved", "C0000005", "12345678"},
         {"window", "C0000005", "12345678"},
         {"raise", "E0421234", nullptr},
+        // std::terminate's, not the filter's: its handler writes the line.
+        {"throw", "E0000001", nullptr},
+        {"throw-window", "E0000001", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -129,4 +136,41 @@ TEST(CrashLine, FilterLeavesTheExceptionToTheSystemAndReportsOnce) {
     ASSERT_EQ(lines.size(), 2u) << log;
     EXPECT_EQ(lines[0], "error what=crash code=C0000094 address=00ABCDEF");
     EXPECT_EQ(lines[1].rfind("summary matches=1 ", 0), 0u) << lines[1];
+}
+
+// The whole program: a C++ exception thrown inside the main window's
+// procedure (a test build's start box throws) ends the process as a crash
+// does, with the line under the fixed code and the summary, and without the
+// run-time's box that nobody would answer.
+TEST(CrashLine, UncaughtExceptionInTheProgram) {
+    NoCrashBox quiet;
+    const std::string dir = MakeScratchDir("crash-uncaught");
+    const std::string exe = dir + "\\aobing.exe";
+    ASSERT_TRUE(CopyFileA(UNCAUGHT_PROGRAM_PATH, exe.c_str(), FALSE)) << UNCAUGHT_PROGRAM_PATH;
+    RunningProcess program = StartProgram(exe, "", dir);
+    ASSERT_NE(program.process, nullptr);
+    StartDismissingMessageBoxes(program.processId);
+    HWND main = WaitForWindow(program.processId, MainWindowTitle, 60000);
+    HWND box = main ? FindWindowExA(main, nullptr, "Button", "点击这里一键启动挂机") : nullptr;
+    if (box) PostMessageA(box, BM_CLICK, 0, 0);
+    DWORD code = WaitForExit(program, 60000);
+    if (code == STILL_ACTIVE) KillProgram(program);
+    else CloseProgram(program);
+    const std::vector<std::string> boxes = StopDismissingMessageBoxes();
+    ASSERT_NE(box, nullptr) << "no start box";
+    EXPECT_NE(code, STILL_ACTIVE);
+    EXPECT_NE(code, 0u);
+    for (const std::string& b : boxes) {
+        EXPECT_TRUE(b.rfind("注意事项|", 0) == 0 || b.rfind("提示|", 0) == 0) << "a box of the crash: " << b;
+    }
+
+    std::vector<std::string> lines;
+    const std::string log = ReadFileBytes(dir + "\\aobing.log");
+    ASSERT_TRUE(LinesOf(log, lines)) << log;
+    ASSERT_GE(lines.size(), 2u) << log;
+    const std::string crash = lines[lines.size() - 2];
+    const std::string prefix = "error what=crash code=E0000001 address=";
+    ASSERT_EQ(crash.compare(0, prefix.size(), prefix), 0) << log;
+    EXPECT_TRUE(IsUpperHex(crash.substr(prefix.size()))) << crash;
+    EXPECT_EQ(lines.back().rfind("summary matches=0 ", 0), 0u) << log;
 }

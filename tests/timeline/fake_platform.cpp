@@ -274,6 +274,13 @@ void ClientSeesKey(int32_t vk) {
 
 // --- the message loop -----------------------------------------------------
 
+std::function<void()> WindowEventHook;
+void (*WaitObserver)() = nullptr;
+
+void WindowEventHandled() {
+    if (WindowEventHook) WindowEventHook();
+}
+
 bool IsTimer(Control c) { return c == 固定30秒 || c == 自动扔R || c == D技能CD || c == 判断游戏; }
 
 void RunTick(Control c) {
@@ -288,6 +295,7 @@ void RunTick(Control c) {
     case 判断游戏: GameClientPoll(); break;
     default: break;
     }
+    WindowEventHandled();
 }
 
 // Handles every tick and user action due by limit (or already overdue),
@@ -369,6 +377,8 @@ void Reset() {
     Controls[编辑框2].text = "3";
     Controls[编辑框3].text = "60";
     UserActions.clear();
+    WindowEventHook = nullptr;
+    WaitObserver = nullptr;
     GameChanges.clear();
     CursorCX = CursorCY = 0;
     ChangeTime = -1;
@@ -433,6 +443,8 @@ void SetText(Control control, const std::string& text) { Controls[control].text 
 int32_t Period(Control control) { return Timers[control].period; }
 int64_t NextTick(Control control) { return Timers[control].period > 0 ? Timers[control].next : -1; }
 
+void AfterEachWindowEvent(std::function<void()> hook) { WindowEventHook = std::move(hook); }
+
 void UserActionAt(int64_t time, const std::string& label, std::function<void()> action) {
     Schedule(UserActions, time, label, std::move(action));
 }
@@ -441,6 +453,7 @@ void CheckStartAt(int64_t time) {
     UserActionAt(time, "check start", [] {
         Controls[启动1].checked = true;
         StartStop();
+        WindowEventHandled();
     });
 }
 
@@ -448,6 +461,7 @@ void UncheckStartAt(int64_t time) {
     UserActionAt(time, "uncheck start", [] {
         Controls[启动1].checked = false;
         StartStop();
+        WindowEventHandled();
     });
 }
 
@@ -455,10 +469,16 @@ void PressStopKeyAt(int64_t time) {
     UserActionAt(time, "stop key", [] {
         Controls[启动1].checked = !Controls[启动1].checked;
         StartStop();
+        WindowEventHandled();
     });
 }
 
-void ClickPickButtonAt(int64_t time) { UserActionAt(time, "pick button", [] { PickButtonClicked(); }); }
+void ClickPickButtonAt(int64_t time) {
+    UserActionAt(time, "pick button", [] {
+        PickButtonClicked();
+        WindowEventHandled();
+    });
+}
 
 void CloseMainWindowAt(int64_t time) {
     UserActionAt(time, "close", [] {
@@ -561,8 +581,8 @@ void ClearOwnWindows() { OwnWindows.clear(); }
 bool GameRestored() { return !TraceOf("restored").empty(); }
 void SetTickBase(uint32_t base) { TickBase = base; }
 
-void PlayerInputAt(int64_t time) {
-    Schedule(GameChanges, time, "", [time] { PlayerInput = std::max(PlayerInput, time); });
+void PlayerInputAt(int64_t time, int64_t stampedAhead) {
+    Schedule(GameChanges, time, "", [time, stampedAhead] { PlayerInput = std::max(PlayerInput, time + stampedAhead); });
 }
 void PlayerMovesCursorAt(int64_t time, int32_t x, int32_t y) {
     Schedule(GameChanges, time, "", [time, x, y] {
@@ -736,6 +756,11 @@ bool OwnWindowAt(int32_t window, int32_t x, int32_t y) { return ShownAt(window, 
 
 bool WindowUnderCursor(int32_t window) { return GameWindowAt(window, CursorCX, CursorCY); }
 
+bool CursorStandsAt(int32_t window, int32_t x, int32_t y) {
+    CatchUp();
+    return IsClientWindow(window) && CursorCX == x && CursorCY == y;
+}
+
 uint32_t LastInputTick() {
     CatchUp();
     return TickBase + static_cast<uint32_t>(std::max(PlayerInput, OwnInjection));
@@ -782,8 +807,11 @@ void ClickMouse(MouseButton button, MouseAction action, std::optional<int32_t> h
 
 // --- gameio/waits.h ---------------------------------------------------------
 
+void SetWaitObserver(void (*observer)()) { WaitObserver = observer; }
+
 void TimedWait(int32_t count, WaitUnit unit) {
     if (count < 1 || WindowGone) return;
+    if (WaitObserver) WaitObserver();
     int64_t deadline = Clock + UnitMilliseconds(count, unit);
     Deepest = std::max(Deepest, ++WaitDepth);
     Dispatch(deadline);

@@ -11,7 +11,13 @@ namespace tray {
 void Reset();
 const std::vector<sim::Entry>& Tips();
 const std::vector<sim::Entry>& Balloons();
-// The view's own timer: OvernightTick every period from `from` on, handled
-// as the window's messages are (at the top of the loop or inside a wait).
-void TickEvery(int64_t from, int64_t period = 1000);
+// The icon added at that time, as the main window shows: from then on the
+// view is brought up to date after every event of the window and as every
+// wait begins, and wakes when it asks to (bot/notifyarea.h), as the shell
+// does.
+void AddedAt(int64_t time);
+// The menu's 定时停止 choice at that time: the timed stop, then the view.
+void ChooseTimedStopAt(int64_t time, int32_t hours);
+// How many wakes the view asked for.
+int WakesAsked();
 }  // namespace tray

@@ -74,6 +74,10 @@ void PressStopKeyAt(int64_t time);
 // the timers die with the window, controls read as unchecked and empty.
 void CloseMainWindowAt(int64_t time);
 void UserActionAt(int64_t time, const std::string& label, std::function<void()> action);
+// Runs after each event of the main window (a timer's tick, a click, the stop
+// key), nested ones too, as the shell updates its notification-area view
+// after each; nothing when empty. Reset() empties it.
+void AfterEachWindowEvent(std::function<void()> hook);
 
 // The message loop until the clock reaches time. Ticks due after time do not
 // run, even inside a wait that lasts beyond it.
@@ -155,7 +159,9 @@ bool GameRestored();
 // client coordinates, ends at x, y).
 // The system's tick count at virtual time 0 (a machine up for weeks).
 void SetTickBase(uint32_t base);
-void PlayerInputAt(int64_t time);
+// stampedAhead: the system's stamp of it lies that many ms after the
+// moment it came (the tick read just before the stamp).
+void PlayerInputAt(int64_t time, int64_t stampedAhead = 0);
 void PlayerMovesCursorAt(int64_t time, int32_t x, int32_t y);
 // The game's window answers no message from..to (virtual ms): each question
 // then takes its whole time-out and is traced as "no answer".

@@ -51,6 +51,9 @@ TEST_F(Timeline, UltimateGlidesOnlyOverAGameThatShowsAndAnIdlePlayer) {
         {"the player's mouse 2999 ms before", [] { sim::PlayerMovesCursorAt(GlideAt - 2999, 10, 10); },
          "player-active"},
         {"the player's input 3 s before", [] { sim::PlayerInputAt(GlideAt - 3000); }, nullptr},
+        // Came between the routine's reading of the tick and of the stamp.
+        {"the player's input stamped 1 ms ahead of the tick", [] { sim::PlayerInputAt(GlideAt, 1); },
+         "player-active"},
         {"the player's input long before", [] { sim::PlayerInputAt(1000); }, nullptr},
         // Up for 25 and 40 days, nothing injected yet: the player's input is
         // still the player's.
@@ -214,12 +217,16 @@ TEST_F(Timeline, HungGameGetsNoInputNowOrLater) {
          2000, 12000, "ultimate", 64001, "key D"},
         {"in the walk's 8 s wait", [] { InMatchAlready(); sim::CheckStartAt(0); }, 31000, 45000, "move", 61000},
         {"in the walk's 5 s wait", [] { InMatchAlready(); sim::CheckStartAt(0); }, 39000, 50000, "move", 61000},
+        // The tick at 30 s leaves the walk out (an ultimate routine waits)
+        // and checks the dead hero.
         {"at the revive check",
          [] {
-             sim::SetValue(sim::LobbyBlockFlag, 1);
+             InMatchAlready();
+             sim::SetValue(sim::PickedHeroId, 28);
              sim::SetValue(sim::HeroLifeValue, 0);
              sim::Script().aliveLife = 0;
              sim::CheckStartAt(0);
+             sim::UserActionAt(25000, "ultimate", [] { UltimateRoutine(); });
          },
          29000, 40000, "revive", 66000},
     };

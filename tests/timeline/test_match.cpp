@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include "bot/lobby.h"
+#include "bot/summary.h"
 #include "gameio/services.h"
 
 TEST_F(Timeline, MovementInBothModesAndBothDraws) {
@@ -52,7 +54,9 @@ TEST_F(Timeline, MovementInBothModesAndBothDraws) {
     }
 }
 
-TEST_F(Timeline, ReviveInTheLobbyEveryThirtySeconds) {
+// The revive check runs on every 30 s tick, but F is for a match: in the
+// lobby it is not pressed, whatever the life place reads there.
+TEST_F(Timeline, ReviveOnlyInAMatch) {
     for (bool revive : {true, false}) {
         SCOPED_TRACE(revive ? "重生技能 checked" : "重生技能 unchecked");
         sim::Reset();
@@ -63,14 +67,77 @@ TEST_F(Timeline, ReviveInTheLobbyEveryThirtySeconds) {
         sim::CheckStartAt(0);
         sim::RunUntil(100000);
         Trace expected = {{0, "user check start"}, {0, "period fixed30s 30000"}};
-        for (int64_t tick : {30000, 60000, 90000}) {
-            expected.push_back({tick, "tick fixed30s"});
-            // After the tick's lobby step and its 5 s lobby wait.
-            if (revive) expected.push_back({tick + 5000, "key F"});
-        }
+        for (int64_t tick : {30000, 60000, 90000}) expected.push_back({tick, "tick fixed30s"});
         EXPECT_TRUE(SameTrace(expected, sim::Trace()));
         EXPECT_EQ(ReadsOf(sim::HeroLifeValue), revive ? 3 : 0);
+        EXPECT_EQ(LogCount("skip what=revive reason=match-over"), revive ? 3u : 0u);
+        EXPECT_EQ(SummaryCount(Tally::Revives), 0);
     }
+}
+
+// Input meant for a match stays in it: a match that ends inside one of the
+// routines' waits gets none of the routine's later input, and the summary
+// counts an ultimate or a revive only when it reached the match.
+TEST_F(Timeline, MatchOverInsideARoutineEndsIt) {
+    const Trace ultimateStart = {{0, "key B"}};
+    const Trace withD = {{0, "key B"}, {8000, "key D"}};
+    const Trace throughR = {{0, "key B"}, {8000, "key D"}, {8300, "L dbl 931,550"}, {8350, "glide 512,349"},
+                            {8400, "key R"}};
+    const Trace walkStart = {{30000, "key B"}};
+    const Trace walkClick = {{30000, "key B"}, {38000, "R click 850,476"}};
+    struct Case {
+        const char* name;
+        bool ultimate;    // the match entry's ultimate routine at 0, else the 30 s tick's walk
+        bool dead;        // the hero lies dead (F does not bring it back)
+        int64_t overAt;   // the match flag drops then
+        const Trace& expected;
+        std::vector<const char*> skips;
+        int ultimates, revives;
+    } const cases[] = {
+        {"in the ultimate's 8 s wait", true, false, 4000, ultimateStart, {"what=ultimate"}, 0, 0},
+        {"between D and the double click", true, false, 8100, withD, {"what=ultimate"}, 0, 0},
+        {"between R and F1", true, false, 8450, throughR, {"what=ultimate"}, 1, 0},
+        {"in the walk's 8 s wait", false, false, 35000, walkStart, {"what=move"}, 0, 0},
+        {"in the walk's 5 s wait", false, false, 40000, walkClick, {"what=move"}, 0, 0},
+        {"in the walk's wait, the hero dead", false, true, 40000, walkClick, {"what=move", "what=revive"}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::Reset();
+        InMatchAlready();
+        sim::SetValue(sim::PickedHeroId, 28);
+        if (c.dead) {
+            sim::SetValue(sim::HeroLifeValue, 0);
+            sim::Script().aliveLife = 0;
+        }
+        sim::SetChecked(启动1, true);
+        if (c.ultimate) {
+            sim::UserActionAt(0, "entry", [] { MatchEntryCheck(); });
+        } else {
+            sim::CheckStartAt(0);
+        }
+        sim::ChangeAt(c.overAt, sim::InMatchFlag, 0);
+        // Up to the tick after: each later tick's revive check would say
+        // again that the match is over.
+        sim::RunUntil(50000);
+        EXPECT_TRUE(SameTrace(c.expected, InputsBetween(0, 50000)));
+        EXPECT_EQ(LogCountOf("skip what="), c.skips.size());
+        for (const char* skip : c.skips) EXPECT_EQ(LogCount(std::string("skip ") + skip + " reason=match-over"), 1u);
+        EXPECT_EQ(LogCountOf("ultimate d="), static_cast<size_t>(c.ultimates));
+        EXPECT_EQ(SummaryCount(Tally::Ultimates), c.ultimates);
+        EXPECT_EQ(SummaryCount(Tally::Revives), c.revives);
+        EXPECT_EQ(RoutineBusy, 0);
+    }
+    // The same match played on: the walk's S and the dead hero's F come.
+    sim::Reset();
+    InMatchAlready();
+    sim::SetValue(sim::HeroLifeValue, 0);
+    sim::Script().aliveLife = 0;
+    sim::CheckStartAt(0);
+    sim::RunUntil(50000);
+    EXPECT_TRUE(SameTrace({{30000, "key B"}, {38000, "R click 850,476"}, {43000, "key S"}, {43000, "key F"}},
+                          InputsBetween(0, 50000)));
+    EXPECT_EQ(SummaryCount(Tally::Revives), 1);
 }
 
 TEST_F(Timeline, GameGoneLeavesOnlyTheTicks) {

@@ -1,5 +1,6 @@
 // The overnight view: the icon's tooltip, the timed stop and the balloons,
 // over hours of virtual time.
+#include <functional>
 #include <string>
 
 #include "bot/driver.h"
@@ -112,7 +113,7 @@ TEST_F(Overnight, WhatHoldsTheAutomationBackInOrder) {
 TEST_F(Overnight, TipFollowsTheRunMinuteByMinuteAndOnlyWhenItChanges) {
     // A client that never shows its lobby: nothing but the minutes changes.
     sim::SetValue(sim::LobbyFlag, 0);
-    tray::TickEvery(0);
+    tray::AddedAt(0);
     sim::CheckStartAt(30000);
     sim::RunUntil(3 * Minute + 30000 + 500);
     ASSERT_EQ(Texts(tray::Tips()), (std::vector<std::string>{
@@ -133,8 +134,52 @@ TEST_F(Overnight, TipFollowsTheRunMinuteByMinuteAndOnlyWhenItChanges) {
     }
 }
 
+// Nothing it shows changes between events but the minutes, and while
+// playing the 30-second tick brings those: the view asks the shell for no
+// wake of its own, and catches up at the events and waits that the program
+// has anyway.
+TEST_F(Overnight, WakesOnlyForWhatChangesByTime) {
+    const struct {
+        const char* name;
+        bool play;
+        int most;  // wakes asked over the hour
+        void (*arrange)();
+    } rows[] = {
+        {"stopped, the game found", false, 0, nullptr},
+        {"an hour of play", true, 0, nullptr},
+        // A look a second for the game's answer, and no more: no balloon is
+        // owed to a stopped program.
+        {"stopped in a silence begun while running", false, 3700,
+         [] {
+             InMatchAlready();
+             sim::Script().matchLength = 10 * Hour;
+             sim::CheckStartAt(0);
+             sim::HangGameBetween(29000, 2 * Hour);
+             sim::UncheckStartAt(40000);
+         }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        sim::Reset();
+        tray::Reset();
+        tray::AddedAt(0);
+        if (r.arrange) r.arrange();
+        if (r.play) sim::CheckStartAt(0);
+        sim::RunUntil(Hour);
+        EXPECT_LE(tray::WakesAsked(), r.most);
+        if (r.arrange) {
+            EXPECT_TRUE(GameNotResponding());
+            EXPECT_TRUE(tray::Balloons().empty());
+        }
+        if (r.play) {
+            EXPECT_GT(LogCountOf("match "), 3u);
+            EXPECT_NE(tray::Tips().back().what.find("挂机中 · 已运行 1:00"), std::string::npos) << tray::Tips().back().what;
+        }
+    }
+}
+
 TEST_F(Overnight, TipCountsMatchesAsTheSummaryDoes) {
-    tray::TickEvery(0);
+    tray::AddedAt(0);
     sim::CheckStartAt(0);
     sim::RunUntil(Hour + 500);
     ASSERT_GT(LogCountOf("match "), 3u);
@@ -160,8 +205,8 @@ TEST_F(Overnight, TipCountsMatchesAsTheSummaryDoes) {
 TEST_F(Overnight, TimedStopAtTheDeadlineEndsTheWaitingStep) {
     // A lobby wait of two hours: the lobby step is in its wait at the hour.
     sim::SetText(编辑框1, "7200");
-    tray::TickEvery(0);
-    sim::UserActionAt(0, "one hour", [] { SetTimedStop(1); });
+    tray::AddedAt(0);
+    tray::ChooseTimedStopAt(0, 1);
     sim::CheckStartAt(0);
     sim::RunUntil(3 * Hour);
 
@@ -192,13 +237,15 @@ TEST_F(Overnight, TimedStopAtTheDeadlineEndsTheWaitingStep) {
 // Hours of play, then the stop: the balloon counts the matches as the
 // summary does, and the choice is back to 不定时.
 TEST_F(Overnight, TimedStopAfterHoursOfPlay) {
-    tray::TickEvery(0);
+    tray::AddedAt(0);
     sim::CheckStartAt(0);
-    sim::UserActionAt(10 * Minute, "two hours", [] { SetTimedStop(2); });
+    // Between two 30-second ticks: the deadline needs no tick to be met.
+    const int64_t chosen = 10 * Minute + 10000;
+    tray::ChooseTimedStopAt(chosen, 2);
     sim::RunUntil(5 * Hour);
     const int64_t stop = LogTimeOf("stop reason=timer");
-    ASSERT_GE(stop, 2 * Hour + 10 * Minute);
-    EXPECT_LE(stop, 2 * Hour + 10 * Minute + 1000);
+    ASSERT_GE(stop, 2 * Hour + chosen);
+    EXPECT_LE(stop, 2 * Hour + chosen + 1000);
     const size_t matches = LogCountOf("match ");
     ASSERT_GT(matches, 10u);
     for (const sim::Entry& e : sim::LogLines()) {
@@ -212,12 +259,13 @@ TEST_F(Overnight, TimedStopAfterHoursOfPlay) {
     EXPECT_EQ(TimedStopHours(), 0);
 }
 
+// Chosen while stopped, the timed stop has nothing to stop at its deadline.
 TEST_F(Overnight, DeadlineWhileStoppedJustClears) {
-    tray::TickEvery(0);
+    tray::AddedAt(0);
     sim::CheckStartAt(0);
-    sim::UserActionAt(Minute, "one hour", [] { SetTimedStop(1); });
     sim::UncheckStartAt(30 * Minute);
-    sim::RunUntil(Hour + Minute - 1000);
+    tray::ChooseTimedStopAt(Minute + 30 * Minute, 1);
+    sim::RunUntil(Hour + 31 * Minute - 1000);
     EXPECT_EQ(TimedStopHours(), 1);
     EXPECT_EQ(tray::Tips().back().what, "奥冰脚本：已停止 · 0:01 后停止");
     sim::RunUntil(3 * Hour);
@@ -234,11 +282,49 @@ TEST_F(Overnight, DeadlineWhileStoppedJustClears) {
     EXPECT_EQ(ReadChecked(启动1), 1);
 }
 
+// A stop by the player (the box, Ctrl+F12, or the menu, which clicks the
+// box) leaves no stop still to come: the tip says only 已停止, the choice is
+// back on 不定时, and a later start plays past the old deadline.
+TEST_F(Overnight, PlayersStopEndsTheTimedStop) {
+    const struct Row {
+        const char* name;
+        int64_t restart;  // the start after the stop
+        std::function<void(int64_t)> stop;
+        std::function<void(int64_t)> start;
+    } rows[] = {
+        {"the start box", 40 * Minute, sim::UncheckStartAt, sim::CheckStartAt},
+        {"Ctrl+F12", 40 * Minute, sim::PressStopKeyAt, sim::PressStopKeyAt},
+        // Stopped and started again between two of the view's ticks.
+        {"the start box, started again at once", 30 * Minute + 600, sim::UncheckStartAt, sim::CheckStartAt},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        sim::Reset();
+        tray::Reset();
+        tray::AddedAt(0);
+        sim::CheckStartAt(0);
+        tray::ChooseTimedStopAt(Minute, 1);
+        r.stop(30 * Minute + 300);
+        r.start(r.restart);
+        sim::RunUntil(30 * Minute + 1500);
+        EXPECT_EQ(TimedStopHours(), 0);
+        if (r.restart > 30 * Minute + 1500) {
+            EXPECT_EQ(tray::Tips().back().what, "奥冰脚本：已停止");
+        }
+        sim::RunUntil(3 * Hour);
+        EXPECT_EQ(LogCountOf("stop reason=timer"), 0u);
+        EXPECT_EQ(LogCountOf("stop"), 1u);
+        EXPECT_EQ(ReadChecked(启动1), 1);
+        EXPECT_TRUE(tray::Balloons().empty());
+        EXPECT_EQ(tray::Tips().back().what.find("后停止"), std::string::npos) << tray::Tips().back().what;
+    }
+}
+
 TEST_F(Overnight, NotDecidedClearsTheDeadline) {
-    tray::TickEvery(0);
+    tray::AddedAt(0);
     sim::CheckStartAt(0);
-    sim::UserActionAt(Minute, "one hour", [] { SetTimedStop(1); });
-    sim::UserActionAt(2 * Minute, "none", [] { SetTimedStop(0); });
+    tray::ChooseTimedStopAt(Minute, 1);
+    tray::ChooseTimedStopAt(2 * Minute, 0);
     sim::RunUntil(3 * Hour);
     EXPECT_EQ(LogCountOf("stop"), 0u);
     EXPECT_EQ(ReadChecked(启动1), 1);
@@ -249,9 +335,9 @@ TEST_F(Overnight, NotDecidedClearsTheDeadline) {
 // stop: no timer runs meanwhile, but the tick count goes on, so the first
 // tick after the wake stops the run (counting ticks would wait 1.5 h more).
 TEST_F(Overnight, DeadlinePassedInASleepStopsAtTheWake) {
-    tray::TickEvery(0);
+    tray::AddedAt(0);
     sim::CheckStartAt(0);
-    sim::UserActionAt(0, "two hours", [] { SetTimedStop(2); });
+    tray::ChooseTimedStopAt(0, 2);
     sim::UserActionAt(30 * Minute, "sleep", [] { PlainPause(static_cast<int32_t>(3 * Hour)); });
     sim::RunUntil(6 * Hour);
     const int64_t stop = LogTimeOf("stop reason=timer");
@@ -266,8 +352,8 @@ TEST_F(Overnight, DeadlinePassedInASleepStopsAtTheWake) {
 TEST_F(Overnight, DeadlineAcrossTheTickCountsWrap) {
     const int64_t beforeWrap = int64_t(0x100000000) - 30 * Minute;
     sim::RunUntil(beforeWrap);
-    tray::TickEvery(beforeWrap);
-    sim::UserActionAt(beforeWrap, "one hour", [] { SetTimedStop(1); });
+    tray::AddedAt(beforeWrap);
+    tray::ChooseTimedStopAt(beforeWrap, 1);
     sim::CheckStartAt(beforeWrap);
     sim::RunUntil(beforeWrap + 2 * Hour);
     const int64_t stop = LogTimeOf("stop reason=timer");
@@ -276,7 +362,7 @@ TEST_F(Overnight, DeadlineAcrossTheTickCountsWrap) {
 }
 
 TEST_F(Overnight, GameLostAndFoundAgainOneBalloonEach) {
-    tray::TickEvery(0);
+    tray::AddedAt(0);
     sim::CheckStartAt(0);
     sim::EndClientAt(10 * Minute);
     sim::StartClientAt(20 * Minute, 5151, 0x20CD0);
@@ -301,7 +387,7 @@ TEST_F(Overnight, GameLostAndFoundAgainOneBalloonEach) {
 // A game found at the start is not "found again"; a client that is lost a
 // second time is told of again, being another client.
 TEST_F(Overnight, EachClientLostIsToldOnce) {
-    tray::TickEvery(0);
+    tray::AddedAt(0);
     sim::CheckStartAt(0);
     sim::EndClientAt(10 * Minute);
     sim::StartClientAt(20 * Minute, 5151, 0x20CD0);
@@ -325,7 +411,7 @@ TEST_F(Overnight, ClientOfAnotherBuildOrAsAdministratorOneBalloonEach) {
     for (const Row& r : rows) {
         sim::Reset();
         tray::Reset();
-        tray::TickEvery(0);
+        tray::AddedAt(0);
         sim::CheckStartAt(0);
         sim::EndClientAt(10 * Minute);
         sim::StartClientAt(20 * Minute, 5151, 0x20CD0);
@@ -348,7 +434,7 @@ TEST_F(Overnight, ClientOfAnotherBuildOrAsAdministratorOneBalloonEach) {
 TEST_F(Overnight, GameSilentForOverAMinuteOneBalloon) {
     InMatchAlready();
     sim::Script().matchLength = 10 * Hour;
-    tray::TickEvery(0);
+    tray::AddedAt(0);
     sim::CheckStartAt(0);
     // Two silences: 40 s (no balloon) and 10 min (one), then another.
     sim::HangGameBetween(5 * Minute, 5 * Minute + 40000);
@@ -365,6 +451,56 @@ TEST_F(Overnight, GameSilentForOverAMinuteOneBalloon) {
     EXPECT_GT(tray::Balloons()[0].time, began + Minute);
     EXPECT_LE(tray::Balloons()[0].time, began + Minute + 2000);
 }
+// A stopped program promises nothing: no "继续挂机" when the game comes
+// back, no "游戏未响应" for a silence that began before the stop, and that
+// silence ends in the log when the game answers again, stopped as it is.
+TEST_F(Overnight, StoppedProgramsBalloonsPromiseNoPlay) {
+    struct Row {
+        const char* name;
+        void (*arrange)();
+        std::vector<std::string> balloons;
+    } const rows[] = {
+        {"the game lost while running, found again after the stop",
+         [] {
+             sim::EndClientAt(10 * Minute);
+             sim::UncheckStartAt(15 * Minute);
+             sim::StartClientAt(20 * Minute, 5151, 0x20CD0);
+         },
+         {"游戏已退出，等待游戏重新启动"}},
+        // The walk of the 20:00 tick meets the silence; the stop comes
+        // 10 s later, long before a balloon would be owed.
+        {"a silence begun while running",
+         [] {
+             InMatchAlready();
+             sim::Script().matchLength = 10 * Hour;
+             sim::HangGameBetween(20 * Minute - 1000, 30 * Minute);
+             sim::UncheckStartAt(20 * Minute + 10000);
+         },
+         {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        sim::Reset();
+        tray::Reset();
+        tray::AddedAt(0);
+        sim::CheckStartAt(0);
+        r.arrange();
+        sim::RunUntil(Hour);
+        EXPECT_EQ(Texts(tray::Balloons()), r.balloons);
+        EXPECT_EQ(tray::Tips().back().what, "奥冰脚本：已停止");
+        // Found while stopped, or the row shows nothing.
+        if (!r.balloons.empty()) {
+            EXPECT_EQ(LogCountOf("game-found"), 1u);
+        }
+        EXPECT_FALSE(GameNotResponding());
+        if (LogCountOf("game-not-responding") == 0) continue;
+        // Asked again by the view's tick, not by a step: within seconds.
+        const int64_t answered = LogTimeOf("game-responding pid=4242");
+        EXPECT_GE(answered, 30 * Minute);
+        EXPECT_LE(answered, 30 * Minute + 2000);
+    }
+}
+
 // A minimized game starts no new match: each lobby or pick step that would
 // double-click it ends at once, the game stays minimized, the tooltip says
 // why and one balloon a minimized episode tells the player what to do; once
@@ -388,7 +524,7 @@ TEST_F(Overnight, MinimizedGameHoldsTheLobbyAndPickStepsBack) {
         tray::Reset();
         if (r.minimizeAt < 0) sim::SetChecked(自动领取专属, true);
         sim::MinimizeGameAt(r.minimizeAt < 0 ? 0 : r.minimizeAt);
-        tray::TickEvery(0);
+        tray::AddedAt(0);
         sim::CheckStartAt(0);
         sim::RunUntil(50000);
         EXPECT_TRUE(sim::TraceOf(r.notClicked).empty());
@@ -423,7 +559,7 @@ TEST_F(Overnight, MinimizedGameHoldsTheLobbyAndPickStepsBack) {
 // A stopped program promises no match: no balloon about one.
 TEST_F(Overnight, MinimizedWhileStoppedTellsNothing) {
     sim::SetGameMinimized(true);
-    tray::TickEvery(0);
+    tray::AddedAt(0);
     sim::ClickPickButtonAt(1000);
     sim::RunUntil(20000);
     EXPECT_GE(LogCount("skip what=pick reason=minimized"), 1u);

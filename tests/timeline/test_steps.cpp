@@ -202,9 +202,9 @@ TEST_F(Timeline, PickButtonOnlyWhenAPickMakesSense) {
 // only towards a game that shows: covered at the point, covered once the
 // cursor got there, covered between the two presses, or minimized. Its point
 // must show the game before the glide (wherever the cursor was), the cursor
-// before each press, and the player must be away from the keyboard and
-// mouse; our own glide and cursor set just before the press are not the
-// player's.
+// before each press, the cursor must still stand on the point before the
+// second, and the player must be away from the keyboard and mouse; our own
+// glide and cursor set just before the press are not the player's.
 TEST_F(Timeline, ForceMovePressesOnlyOnTheGame) {
     const Trace walk = {{30000, "key B"},
                         {38000, "glide 850,476"},
@@ -250,6 +250,13 @@ TEST_F(Timeline, ForceMovePressesOnlyOnTheGame) {
         {"the player's input 3.1 s before the glide", [] { sim::PlayerInputAt(34900); }, walk, nullptr},
         {"the player's mouse between the presses", [] { sim::PlayerMovesCursorAt(38400, 850, 476); },
          onePress, "skip what=move reason=player-active"},
+        // Inside the slack granted to the system's late stamp of our own
+        // press: the stamp passes for ours, the cursor's place does not.
+        {"the player's mouse 40 ms after the first press", [] { sim::PlayerMovesCursorAt(38100, 300, 560); },
+         onePress, "skip what=move reason=cursor-moved"},
+        {"another program moves the cursor between the presses",
+         [] { sim::UserActionAt(38300, "other program", [] { sim::PlaceCursor(700, 560); }); }, onePress,
+         "skip what=move reason=cursor-moved"},
         {"minimized between the presses", [] { sim::MinimizeGameAt(38300); }, onePress,
          "skip what=move reason=minimized"},
         // A press there would click the program's own window.

@@ -14,6 +14,7 @@
 #include "bot/responsive.h"
 #include "bot/steps.h"
 #include "gameio/mouse.h"
+#include "support/gamesim.h"
 #include "support/programs.h"
 #include "support/xdotool.h"
 
@@ -197,5 +198,51 @@ TEST_F(HandsOff, WindowThatStopsPumpingReadsAsNotResponding) {
     EXPECT_FALSE(GameNotResponding());
 }
 
+// Whose window shows at a point of a game in another process: the program's
+// own window over it is ours (a glide may pass, a press may not land), and
+// another program's window is neither the game's nor ours.
+TEST(WhatShowsOverTheGame, OwnWindowsAndOtherPrograms) {
+    GameSim game = StartGameSim("--title=first");
+    ASSERT_NE(game.window, nullptr);
+    const int32_t handle = static_cast<int32_t>(reinterpret_cast<intptr_t>(game.window));
+    POINT aim = {512, 349};
+    ClientToScreen(game.window, &aim);
+    // Of a class that takes its clicks (a static control lets them through
+    // to what lies below, and so does WindowFromPoint).
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "OwnOverGame";
+    RegisterClassA(&wc);
+    HWND own = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "OwnOverGame", "ours", WS_POPUP | WS_VISIBLE,
+                               aim.x - 50, aim.y - 50, 100, 100, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(own, nullptr);
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    struct Case {
+        const char* name;
+        int32_t x, y;
+        bool game, ours;
+    } const cases[] = {
+        {"our window over the aim point", 512, 349, false, true},
+        {"our window's corner", 512 - 49, 349 - 49, false, true},
+        {"just past our window", 512 + 51, 349, true, false},
+        {"the open game", 100, 100, true, false},
+        {"off the game", 1100, 100, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WindowShowsAt(handle, c.x, c.y), c.game) << c.name;
+        EXPECT_EQ(OwnWindowAt(handle, c.x, c.y), c.ours) << c.name;
+    }
+    // Another program's window over the whole game, under our topmost one.
+    GameSim other = StartGameSim("--title=second");
+    ASSERT_NE(other.window, nullptr);
+    EXPECT_FALSE(WindowShowsAt(handle, 100, 100));
+    EXPECT_FALSE(OwnWindowAt(handle, 100, 100)) << "another program's window is not ours";
+    EXPECT_TRUE(OwnWindowAt(handle, 512, 349));
+    StopGameSim(other);
+    DestroyWindow(own);
+    StopGameSim(game);
+}
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "app/windowlife.h"
 #include "bot/notifyarea.h"
 #include "bot/overnight.h"
+#include "gameio/runlog.h"
+#include "gameio/services.h"
 
 namespace {
 struct ShellCall {
@@ -24,12 +26,38 @@ struct ShellCall {
     BOOL result;
 };
 std::vector<ShellCall> Calls;
+// The run log as it stood when the icon was taken away, read only while
+// asked for.
+bool ReadLogAtRemoval = false;
+std::string LogAtRemoval;
+
+std::string RunLogNow() {
+    std::string bytes;
+    ReadBytesFromFile(CurrentDirectory() + "\\" + LogFileName, bytes);
+    return bytes;
+}
 
 // Hands every call on to the shell unchanged and keeps what it was given.
 BOOL WINAPI RecordNotify(DWORD message, PNOTIFYICONDATAW data) {
+    if (message == NIM_DELETE && ReadLogAtRemoval) LogAtRemoval = RunLogNow();
     BOOL result = Shell_NotifyIconW(message, data);
     Calls.push_back({message, *data, result});
     return result;
+}
+
+struct FilterChange {
+    HWND window;
+    UINT message;
+    DWORD action;
+};
+std::vector<FilterChange> FilterChanges;
+
+// Hands the change on to user32 where it has one, and keeps it.
+BOOL WINAPI RecordFilterChange(HWND window, UINT message, DWORD action, PCHANGEFILTERSTRUCT info) {
+    FilterChanges.push_back({window, message, action});
+    auto real = reinterpret_cast<MessageFilterCall>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "ChangeWindowMessageFilterEx")));
+    return real ? real(window, message, action, info) : TRUE;
 }
 
 std::vector<Control> Clicks;
@@ -80,6 +108,8 @@ protected:
         Clicks.clear();
         ResetOvernightView();
         SetNotifyIconCall(RecordNotify);
+        SetMessageFilterCall(RecordFilterChange);
+        FilterChanges.clear();
         SetControlEventObserver(RecordClick);
         if (!Main()) LoadMainWindow();
         ASSERT_NE(Main(), nullptr);
@@ -108,6 +138,11 @@ TEST_F(TrayIcon, AddedModifiedAndRemovedWithTheProgramsData) {
     EXPECT_EQ(a.uCallbackMessage, TrayCallbackMessage);
     EXPECT_NE(a.hIcon, nullptr);
     EXPECT_STREQ(a.szTip, L"奥冰脚本");
+    // Explorer's restart reaches the window even when it runs elevated.
+    ASSERT_EQ(FilterChanges.size(), 1u);
+    EXPECT_EQ(FilterChanges[0].window, Main());
+    EXPECT_EQ(FilterChanges[0].message, RegisterWindowMessageW(L"TaskbarCreated"));
+    EXPECT_EQ(FilterChanges[0].action, DWORD(MSGFLT_ALLOW));
 
     // GBK in, UTF-16 to the shell, whatever the system's code page.
     ShowTrayTip("奥冰脚本：挂机中 · 已运行 1:05 · 完成 3 局 · 2:00 后停止");
@@ -152,14 +187,21 @@ TEST_F(TrayIcon, AddedModifiedAndRemovedWithTheProgramsData) {
 }
 
 TEST_F(TrayIcon, MenuCommandsActAsTheStartBoxAndTheClose) {
-    // The menu's start: a click on 启动1, the box changing with it.
-    PostMessageW(Main(), WM_COMMAND, TrayStartStop, 0);
-    Pump(50);
-    EXPECT_EQ(ReadChecked(启动1), 1);
-    PostMessageW(Main(), WM_COMMAND, TrayStartStop, 0);
-    Pump(50);
-    EXPECT_EQ(ReadChecked(启动1), 0);
-    EXPECT_EQ(Clicks, (std::vector<Control>{启动1, 启动1}));
+    // The menu's start and stop: a click on 启动1, the box changing with
+    // it; each sets the state it names, so one that finds the box there
+    // already (changed while the menu was open) clicks nothing.
+    const struct {
+        UINT command;
+        int32_t checked;
+        size_t clicks;
+    } steps[] = {{TrayStart, 1, 1}, {TrayStart, 1, 1}, {TrayStop, 0, 2}, {TrayStop, 0, 2}, {TrayStart, 1, 3}};
+    for (const auto& s : steps) {
+        PostMessageW(Main(), WM_COMMAND, s.command, 0);
+        Pump(50);
+        EXPECT_EQ(ReadChecked(启动1), s.checked) << "command " << s.command;
+        EXPECT_EQ(Clicks, std::vector<Control>(s.clicks, 启动1)) << "command " << s.command;
+    }
+    WriteChecked(启动1, false);
 
     const struct {
         UINT command;
@@ -245,7 +287,7 @@ TEST_F(TrayIcon, RightClickMenuInItsOrder) {
     if (items.empty()) GTEST_SKIP() << "the open menu could not be read on this platform";
     ASSERT_EQ(items.size(), 5u);
     EXPECT_EQ(items[0].caption, L"开始挂机");
-    EXPECT_EQ(items[0].id, UINT(TrayStartStop));
+    EXPECT_EQ(items[0].id, UINT(TrayStart));
     EXPECT_EQ(items[1].caption, L"定时停止");
     EXPECT_EQ(items[1].subItems, 5);
     EXPECT_EQ(items[2].caption, L"打开运行日志");
@@ -272,8 +314,100 @@ TEST_F(TrayIcon, RightClickMenuInItsOrder) {
     SetTimedStop(0);
     ASSERT_EQ(items.size(), 5u);
     EXPECT_EQ(items[0].caption, L"停止挂机");
+    EXPECT_EQ(items[0].id, UINT(TrayStop));
     EXPECT_EQ(items[2].state & MF_GRAYED, 0u);
     ASSERT_EQ(ShownHours.size(), 5u);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(ShownHours[i].state & MF_CHECKED, i == 3 ? UINT(MF_CHECKED) : 0u) << i;
+}
+
+// The menu's own loop runs the timers: the box can change while it is open
+// (the timed stop's deadline, Ctrl+F12). The item then chosen does what its
+// caption said, not the opposite of what the box now holds.
+bool ChangeUnderMenu = false;
+bool MenuTookNoKeys = false;
+void CALLBACK EndMenuLeftOpen(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    if (!FindWindowW(L"#32768", nullptr)) return;
+    MenuTookNoKeys = true;
+    EndMenu();
+}
+void CALLBACK ChooseFirstItemOfOpenMenu(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND popup = FindWindowW(L"#32768", nullptr);
+    if (!popup) return;
+    KillTimer(nullptr, id);
+    HMENU menu = (HMENU)SendMessageW(popup, MN_GETHMENU, 0, 0);
+    if (menu) Shown = ReadMenu(menu);
+    WriteChecked(启动1, ChangeUnderMenu);
+    // As the player's keys: the first item, chosen.
+    PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 0);
+    SetTimer(nullptr, 0, 5000, EndMenuLeftOpen);
+}
+
+TEST_F(TrayIcon, ItemChosenAfterTheBoxChangedUnderTheOpenMenu) {
+    const struct {
+        bool before;  // the box when the menu opens
+        const wchar_t* caption;
+    } rows[] = {{true, L"停止挂机"}, {false, L"开始挂机"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.before);
+        WriteChecked(启动1, r.before);
+        Clicks.clear();
+        Shown.clear();
+        ChangeUnderMenu = !r.before;
+        MenuTookNoKeys = false;
+        UINT_PTR timer = SetTimer(nullptr, 0, 50, ChooseFirstItemOfOpenMenu);
+        SendMessageW(Main(), TrayCallbackMessage, TrayIconId, WM_RBUTTONUP);
+        KillTimer(nullptr, timer);
+        Pump(100);
+        if (Shown.empty()) GTEST_SKIP() << "the open menu could not be read on this platform";
+        EXPECT_EQ(Shown[0].caption, r.caption);
+        if (MenuTookNoKeys) GTEST_SKIP() << "the open menu took no keys on this platform";
+        // Stopped underneath, 停止挂机 leaves it stopped; started
+        // underneath, 开始挂机 leaves it running. Nothing clicks the box.
+        EXPECT_EQ(ReadChecked(启动1), ChangeUnderMenu ? 1 : 0);
+        EXPECT_TRUE(Clicks.empty());
+    }
+    WriteChecked(启动1, false);
+}
+
+// The icon's removal is a message sent to the shell, which may keep the
+// program waiting at a logoff: the exit line and the summary are in the log
+// before it, whichever way the window ends.
+TEST_F(TrayIcon, LastLinesWrittenBeforeTheIconGoes) {
+    const std::string log = CurrentDirectory() + "\\" + LogFileName;
+    const std::string ini = CurrentDirectory() + "\\aobing.ini";
+    const bool iniThere = FileCanBeReplaced(ini);
+    const struct {
+        const char* name;
+        void (*end)();
+        const char* exitLine;
+    } rows[] = {
+        {"closed", [] { DestroyWindow(Main()); }, " exit\r\n"},
+        {"session end", [] { SendMessageW(Main(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF); }, " exit reason=session-end\r\n"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        if (!Main()) LoadMainWindow();
+        ASSERT_NE(Main(), nullptr);
+        Pump(30);
+        DeleteFileA(log.c_str());
+        LogAtRemoval.clear();
+        ReadLogAtRemoval = true;
+        SetWindowEventsEnabled(true);
+        r.end();
+        SetWindowEventsEnabled(false);
+        ReadLogAtRemoval = false;
+        Pump(50);
+        EXPECT_EQ(Main(), nullptr);
+        ASSERT_EQ(CallsOf(NIM_DELETE).size(), 1u);
+        Calls.clear();
+        const size_t exit = LogAtRemoval.find(r.exitLine);
+        ASSERT_NE(exit, std::string::npos) << "the log when the icon went: " << LogAtRemoval;
+        EXPECT_NE(LogAtRemoval.find(" summary matches=", exit), std::string::npos) << LogAtRemoval;
+    }
+    DeleteFileA(log.c_str());
+    // The session's end saved the settings beside the tests.
+    if (!iniThere) DeleteFileA(ini.c_str());
 }
 }  // namespace

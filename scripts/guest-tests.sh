@@ -40,4 +40,18 @@ ctest -j"$LANES" -L wine --resource-spec-file "$LANES_DIR/lanes.json" \
   --output-junit "$LOGS/guest-tests.xml" --output-on-failure "$@" || status=$?
 phase_end "guest: tests ($LANES lanes side by side)"
 cp "$LANES_DIR/log" "$LOGS/guest-lanes.log"
+# The guest's disk goes with it: what the failed tests left in their
+# scratch folders (the program copies' logs, settings and traces, without
+# the programs) is kept in the build tree.
+if [ "$status" != 0 ]; then
+  rm -rf "$LOGS/guest-scratch"
+  for i in $(seq "$LANES"); do
+    find "$LANES_DIR/$i/prefix/drive_c" -maxdepth 6 -type d -name aobing-tests 2>/dev/null |
+      while read -r dir; do
+        mkdir -p "$LOGS/guest-scratch/lane-$i"
+        tar -C "$dir" --exclude='*.exe' --exclude='*.dll' -cf - . | tar -C "$LOGS/guest-scratch/lane-$i" -xf -
+      done
+  done
+  echo "== the guest's scratch folders: $LOGS/guest-scratch"
+fi
 exit $status

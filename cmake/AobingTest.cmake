@@ -11,8 +11,11 @@ endfunction()
 # file ctest ignores this and runs everything in the one environment.
 # The cost (about its seconds) lets ctest start the longest first, before
 # it has timed them itself.
+# The label "wine" picks the test programs out of the tests that run on
+# Linux itself: the emulated machine runs only those (scripts/guest-tests.sh).
 function(aobing_wine_test name cost)
   set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS lanes:1 COST ${cost})
+  set_property(TEST ${name} APPEND PROPERTY LABELS wine)
 endfunction()
 
 function(aobing_test name)
@@ -32,6 +35,6 @@ function(aobing_test name)
   # Until ctest has timed it, the time it may take stands for what it takes.
   aobing_wine_test(${name} ${T_TIMEOUT})
   if(T_LABELS)
-    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+    set_property(TEST ${name} APPEND PROPERTY LABELS ${T_LABELS})
   endif()
 endfunction()

@@ -1,10 +1,12 @@
 #!/bin/bash
 # Installs what the project needs on a Debian 12 machine, and nothing this
 # machine cannot use. Safe to run again: it installs only what is missing.
-# Usage: scripts/setup.sh [run]
+# Usage: scripts/setup.sh [run|guest]
 #   run: only what the run command needs (the build that runs here, Wine,
 #        the virtual display); without it, also the shipped i686 build's
 #        compiler and the tests' tools.
+#   guest: only what scripts/guest.sh needs to make and boot the emulated
+#        machine.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 PURPOSE="${1:-all}"
@@ -12,6 +14,9 @@ ARCH="$(pick_run_arch)"
 # Only the -posix compilers are used (see cmake/mingw.cmake); the plain
 # names would bring the win32 thread model's compilers as well.
 compiler() { echo "g++-mingw-w64-$1-posix mingw-w64-$1-dev"; }
+# The emulated machine that runs the shipped 32-bit build where this
+# kernel refuses 32-bit code (scripts/guest.sh).
+GUEST_TOOLS="qemu-system-x86 qemu-utils mmdebstrap python3 ca-certificates"
 PKGS="wine xvfb fonts-wqy-microhei cmake make googletest dpkg-dev python3 ca-certificates"
 if [ "$ARCH" = i686 ]; then
   # 32-bit Wine runs the shipped build itself.
@@ -21,10 +26,14 @@ else
   # dead weight, and the x86_64 build runs under 64-bit Wine instead.
   PKGS="$PKGS wine64 $(compiler x86-64)"
 fi
-if [ "$PURPOSE" != run ]; then
+if [ "$PURPOSE" = all ]; then
   # The shipped program is i686 and always builds; the tests press keys
-  # on the virtual display.
+  # on the virtual display; where 32-bit code cannot execute, the shipped
+  # build's tests run in the emulated machine.
   PKGS="$PKGS $(compiler i686) xdotool"
+  [ "$ARCH" = i686 ] || PKGS="$PKGS $GUEST_TOOLS"
+elif [ "$PURPOSE" = guest ]; then
+  PKGS="$GUEST_TOOLS"
 fi
 SUDO=""; [ "$(id -u)" = 0 ] || SUDO=sudo
 # libjpeg is built from Debian's source package, which needs a deb-src entry.
@@ -57,7 +66,7 @@ if [ -n "$missing" ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing >/dev/null
 fi
-if src_entry_missing; then
+if [ "$PURPOSE" != guest ] && src_entry_missing; then
   add_src_entry
   $SUDO apt-get update -qq
 fi

@@ -2,6 +2,10 @@
 # Sets up the machine, builds the program and runs every test under Wine,
 # the Wine tests side by side in lanes (AOBING_TEST_LANES, 4 by default),
 # each with its own virtual display and Wine prefix.
+# Where this machine cannot execute 32-bit code, the tests run the x86_64
+# build here, and then the shipped i686 build's Wine test programs run under
+# 32-bit Wine in an emulated machine (scripts/guest.sh, made beside the
+# build the first time and cached; AOBING_GUEST=0 leaves that phase out).
 # Usage: scripts/test.sh [ctest arguments...]
 # Without arguments (as CI runs it) it also checks that the players' download
 # builds reproducibly (scripts/check-release.sh); AOBING_RELEASE_CHECK=1 or 0
@@ -30,8 +34,24 @@ configure_arch() { cmake -S "$ROOT" -B "$ROOT/build/$1" -DAOBING_ARCH="$1" -DAOB
 build_arch() {  # arch jobs
   configure_arch "$1" && cmake --build "$ROOT/build/$1" -j"$2"
 }
+GUEST="${AOBING_GUEST:-$([ "$ARCH" = i686 ] && echo 0 || echo 1)}"
+GUEST_MAKE=""
 if [ "$ARCH" != i686 ]; then
   echo "== this machine cannot execute 32-bit code: tests run the x86_64 build under 64-bit Wine"
+  [ "$GUEST" = 1 ] && echo "   and the shipped i686 build's tests under 32-bit Wine in an emulated machine after them"
+fi
+if [ "$GUEST" = 1 ]; then
+  # The emulated machine, made from Debian's packages the first time on
+  # this machine (about 10 minutes, mostly downloading and unpacking) and
+  # found in the system cache after that; beside the builds, at the lowest
+  # priority, in a process group of its own.
+  set -m
+  ( renice -n 19 -p "$BASHPID" >/dev/null; at=$(date +%s)
+    bash "$ROOT/scripts/guest.sh" --make >/dev/null
+    echo "emulated machine made or found (in the background)|$(( $(date +%s) - at ))" >>"$PHASES"
+  ) >"$LOGS/guest-make.log" 2>&1 &
+  GUEST_MAKE=$!
+  set +m
 fi
 echo "== building $ARCH"
 phase_start
@@ -84,7 +104,8 @@ B="$ROOT/build/$ARCH"
 wine_env_for "$ARCH" "$B"
 export AOBING_HEADLESS=1
 start_display
-trap 'kill -- -"$BESIDE" 2>/dev/null || true; stop_lanes; stop_display' EXIT
+trap 'kill -- -"$BESIDE" 2>/dev/null || true; [ -z "$GUEST_MAKE" ] || kill -- -"$GUEST_MAKE" 2>/dev/null || true
+      stop_lanes; stop_display' EXIT
 # A new Wine prefix (the lanes' template) takes a while to make and needs
 # nothing of the build: it is made while the build runs.
 mkdir -p "$B" "$LOGS"
@@ -113,31 +134,43 @@ test_status=0
 phase_start
 ctest -j"$LANES" --resource-spec-file "$LANES_DIR/lanes.json" --output-junit "$LOGS/tests.xml" \
   --output-on-failure "$@" || test_status=$?
-phase_end "tests ($LANES lanes side by side)"
+phase_end "tests $ARCH ($LANES lanes side by side)"
+# Each lane's share: the tests it ran and their time.
+python3 "$ROOT/scripts/lane-summary.py" "$LANES_DIR/log" "$LOGS/tests.xml" >>"$PHASES" || true
+stop_lanes
 
 beside_status=0
 wait "$BESIDE" || beside_status=$?
 cat "$LOGS/beside-tests.log"
 
-# Each lane's share: the tests it ran (from wine-run.sh's lane log) and
-# their time (from ctest's report).
-python3 - "$LANES_DIR/log" "$LOGS/tests.xml" >>"$PHASES" <<'PY' || true
-import collections, re, sys
-times = {}
-try:
-    for m in re.finditer(r'<testcase name="([^"]*)"[^>]*time="([0-9.]+)"', open(sys.argv[2]).read()):
-        times[m.group(1)] = float(m.group(2))
-except OSError:
-    pass
-lanes = collections.OrderedDict()
-for line in open(sys.argv[1]):
-    lane, _, exe = line.split()
-    lanes.setdefault(lane, []).append(exe[:-4] if exe.lower().endswith(".exe") else exe)
-for lane in sorted(lanes, key=int):
-    busy = sum(times.get(t, 0) for t in lanes[lane])
-    print("  lane %s: %d tests, %d s busy (longest %s)" % (
-        lane, len(lanes[lane]), busy, max(lanes[lane], key=lambda t: times.get(t, 0))))
-PY
+guest_status=0
+if [ "$GUEST" = 1 ]; then
+  # The emulated machine takes both processors: it runs once the builds
+  # beside the tests are over, and only on a good i686 build.
+  guest_made=0
+  wait "$GUEST_MAKE" && guest_made=1
+  cat "$LOGS/guest-make.log"
+  GUEST_MAKE=""
+  if [ "$guest_made" = 0 ]; then
+    echo "!! the emulated machine could not be made: $LOGS/guest-make.log" >&2
+    guest_status=1
+  elif [ "$beside_status" = 1 ]; then
+    echo "!! no i686 build to test in the emulated machine" >&2
+    guest_status=1
+  else
+    GUEST_LANES="${AOBING_GUEST_LANES:-2}"
+    echo "== the shipped i686 build's tests in the emulated machine (32-bit Wine, $GUEST_LANES lanes)"
+    rm -f "$LOGS/guest-tests.xml" "$LOGS/guest-lanes.log" "$LOGS/guest-phases.txt"
+    phase_start
+    AOBING_GUEST_TIMEOUT="${AOBING_GUEST_TIMEOUT:-3600}" \
+      bash "$ROOT/scripts/guest.sh" -- env AOBING_GUEST_LANES="$GUEST_LANES" \
+      bash "$ROOT/scripts/guest-tests.sh" "$@" || guest_status=$?
+    phase_end "tests i686 in the emulated machine (boot included)"
+    cat "$LOGS/guest-phases.txt" 2>/dev/null | sed 's/^/  /' >>"$PHASES" || true
+    python3 "$ROOT/scripts/lane-summary.py" "$LOGS/guest-lanes.log" "$LOGS/guest-tests.xml" "guest " \
+      >>"$PHASES" || true
+  fi
+fi
 echo "== phases"
 while IFS='|' read -r name seconds; do
   if [ -z "$seconds" ]; then echo "$name"; else printf '  %-44s %4d s\n' "$name" "$seconds"; fi
@@ -154,4 +187,8 @@ if [ "$beside_status" != 0 ]; then
   fi
   exit 1
 fi
-exit $test_status
+[ "$test_status" = 0 ] || exit "$test_status"
+if [ "$guest_status" != 0 ]; then
+  echo "!! the shipped i686 build's tests in the emulated machine failed (see above)" >&2
+  exit "$guest_status"
+fi

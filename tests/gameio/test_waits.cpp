@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "gameio/waits.h"
 
@@ -12,8 +13,14 @@ namespace {
 const UINT CountMessage = WM_APP + 1;   // counted
 const UINT NestedMessage = WM_APP + 2;  // runs a 200 ms wait inside
 const UINT QuitMessage = WM_APP + 3;    // posts WM_QUIT
+const UINT NumberedMessage = WM_APP + 4;  // wParam: its number in a stream
 
 std::atomic<int> Dispatched{0};
+struct NumberSeen {
+    int number;
+    DWORD tick;
+};
+std::vector<NumberSeen> DispatchedNumbers;
 DWORD NestedStart = 0, NestedEnd = 0;
 
 LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -25,6 +32,7 @@ LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         NestedEnd = GetTickCount();
         return 0;
     case QuitMessage: PostQuitMessage(7); return 0;
+    case NumberedMessage: DispatchedNumbers.push_back({static_cast<int>(wParam), GetTickCount()}); return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -99,20 +107,44 @@ TEST_F(Waits, ShortWaitsLastAboutTheirTime) {
 }
 
 TEST_F(Waits, LongWaitDispatchesAStreamOfMessagesAndKeepsItsTime) {
+    // A stream of numbered messages, about 100 a second, for as long as the
+    // wait lasts. How many the sender manages, and how many arrive after
+    // the wait's last wake-up, depend on the machine's speed (an emulated
+    // one posts fewer and later), so the test checks what the wait does
+    // with them: dispatched in order while it runs, none lost, and the
+    // ones that came too late still queued, in order, for the main loop.
+    std::atomic<bool> waitOver{false};
     std::atomic<int> posted{0};
     HWND target = window;
+    DispatchedNumbers.clear();
+    DWORD start = GetTickCount();
     std::thread sender([&] {
-        for (int i = 0; i < 170; ++i) {  // about 100 a second for 1.7 s
-            PostMessageA(target, CountMessage, 0, 0);
+        for (int i = 0; i < 1000 && !waitOver; ++i) {
+            PostMessageA(target, NumberedMessage, static_cast<WPARAM>(i), 0);
             ++posted;
             Sleep(10);
         }
     });
     double ms = MillisecondsOf(TimedWait, 2, WaitUnit::Seconds);
+    waitOver = true;
     sender.join();
     EXPECT_GE(ms, 1990);
     EXPECT_LT(ms, 3000);
-    EXPECT_EQ(Dispatched, posted.load());
+
+    std::vector<int> numbers;
+    for (const auto& d : DispatchedNumbers) numbers.push_back(d.number);
+    MSG msg;
+    while (PeekMessageA(&msg, window, NumberedMessage, NumberedMessage, PM_REMOVE)) {
+        numbers.push_back(static_cast<int>(msg.wParam));
+    }
+    ASSERT_EQ(static_cast<int>(numbers.size()), posted.load()) << "every message dispatched or still queued";
+    for (size_t i = 0; i < numbers.size(); ++i) ASSERT_EQ(numbers[i], static_cast<int>(i)) << "in order";
+
+    // Dispatched as they came, not in one batch at either end of the wait
+    // (the window would not have answered for most of it).
+    ASSERT_GE(DispatchedNumbers.size(), 2u);
+    EXPECT_LT(DispatchedNumbers.front().tick - start, 1500u) << "answered before the wait's last quarter";
+    EXPECT_GE(DispatchedNumbers.back().tick - start, 500u) << "answered after the wait's first quarter";
 }
 
 TEST_F(Waits, NestedWaitEndsBeforeTheOuterOne) {

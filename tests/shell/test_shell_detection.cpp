@@ -204,6 +204,13 @@ TEST(ShellRun, GameWithoutWindowAtStartIsWatchedSilently) {
     EXPECT_EQ(MessageBoxText(box), StartupNoticeText());
     Answer(box);
     EXPECT_TRUE(NoBoxFor(pid, 2500)) << "neither 'not running' nor success while the window is hidden";
+    // The window must stay hidden until the program has had its first look:
+    // a window that shows before it is taken silently, as a game running at
+    // start is. The main window shows once that look is over, which on a
+    // slow (emulated) machine can be well after the notice closed; a box
+    // from the look would hold it back.
+    ASSERT_NE(WaitForMainWindow(pid, 30000), nullptr) << "the set-up after the notice never ended";
+    EXPECT_TRUE(NoBoxFor(pid, 2500)) << "nothing said while the look-out goes on";
 
     ShowWindow(sim.window, SW_SHOWNOACTIVATE);
     box = FindMessageBox(pid, 5000);

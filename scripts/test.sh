@@ -55,7 +55,7 @@ if [ "$GUEST" = 1 ]; then
   set -m
   ( renice -n 19 -p "$BASHPID" >/dev/null; at=$(date +%s)
     bash "$ROOT/scripts/guest.sh" --make >/dev/null
-    echo "emulated machine made or found (in the background)|$(( $(date +%s) - at ))" >>"$PHASES"
+    echo "guest made or found (in the background)|$(( $(date +%s) - at ))" >>"$PHASES"
   ) >"$LOGS/guest-make.log" 2>&1 &
   GUEST_MAKE=$!
   set +m
@@ -172,7 +172,7 @@ if [ "$GUEST" = 1 ]; then
     AOBING_GUEST_TIMEOUT="${AOBING_GUEST_TIMEOUT:-3600}" \
       bash "$ROOT/scripts/guest.sh" -- env AOBING_GUEST_LANES="$GUEST_LANES" \
       bash "$ROOT/scripts/guest-tests.sh" "$@" || guest_status=$?
-    phase_end "tests i686 in the emulated machine (boot included)"
+    phase_end "tests i686 in the guest (boot included)"
     cat "$LOGS/guest-phases.txt" 2>/dev/null | sed 's/^/  /' >>"$PHASES" || true
     python3 "$ROOT/scripts/lane-summary.py" "$LOGS/guest-lanes.log" "$LOGS/guest-tests.xml" "guest " \
       >>"$PHASES" || true

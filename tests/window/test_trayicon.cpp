@@ -261,13 +261,19 @@ std::vector<MenuItem> ReadMenu(HMENU menu) {
     return items;
 }
 
-void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR id, DWORD) {
+// The open menu's window once it shows, its items read into Shown, and the
+// timer that looked for it stopped; nullptr while no menu shows yet.
+HWND ReadMenuOnceOpen(UINT_PTR timer) {
     HWND popup = FindWindowW(L"#32768", nullptr);
-    if (!popup) return;
-    KillTimer(nullptr, id);
+    if (!popup) return nullptr;
+    KillTimer(nullptr, timer);
     HMENU menu = (HMENU)SendMessageW(popup, MN_GETHMENU, 0, 0);
     if (menu) Shown = ReadMenu(menu);
-    EndMenu();
+    return popup;
+}
+
+void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR id, DWORD) {
+    if (ReadMenuOnceOpen(id)) EndMenu();
 }
 
 std::vector<MenuItem> RightClick() {
@@ -332,11 +338,8 @@ void CALLBACK EndMenuLeftOpen(HWND, UINT, UINT_PTR id, DWORD) {
     EndMenu();
 }
 void CALLBACK ChooseFirstItemOfOpenMenu(HWND, UINT, UINT_PTR id, DWORD) {
-    HWND popup = FindWindowW(L"#32768", nullptr);
+    HWND popup = ReadMenuOnceOpen(id);
     if (!popup) return;
-    KillTimer(nullptr, id);
-    HMENU menu = (HMENU)SendMessageW(popup, MN_GETHMENU, 0, 0);
-    if (menu) Shown = ReadMenu(menu);
     WriteChecked(启动1, ChangeUnderMenu);
     // As the player's keys: the first item, chosen.
     PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);

@@ -103,6 +103,9 @@ start_lanes() {
       rm -rf "$dir/prefix"
       cp -a "$WINEPREFIX" "$dir/prefix"
     fi
+    # The lane's server is started afresh below: nothing a test of an
+    # earlier run left behind is still there to clean.
+    rm -f "$dir/unclean"
     # Xvfb picks a free display itself and says which once it listens.
     rm -f "$dir/display"
     Xvfb -displayfd 9 -screen 0 1600x1000x24 -nolisten tcp 9>"$dir/display" >/dev/null 2>&1 &

@@ -11,7 +11,24 @@ WINEDEBUG=${WINEDEBUG:--all}; export WINEDEBUG
 if [ -n "${CTEST_RESOURCE_GROUP_0_LANES:-}" ] && [ -n "${AOBING_LANES_DIR:-}" ]; then
   lane=${CTEST_RESOURCE_GROUP_0_LANES#id:}
   lane=${lane%%,*}
-  . "$AOBING_LANES_DIR/$lane/env"
+  dir="$AOBING_LANES_DIR/$lane"
+  . "$dir/env"
+  # A test that failed, or that ctest killed at its time-out, may have left
+  # programs running in the lane (a client, a copy of the program, a box)
+  # that the next test would find there: they go with the lane's server,
+  # which starts again with its system processes, output away from ctest's
+  # pipes.
+  if [ -e "$dir/unclean" ]; then
+    wineserver -k >/dev/null 2>&1 </dev/null || true
+    wineserver -p >/dev/null 2>&1 </dev/null || true
+    "${AOBING_WINE:-wine}" wineboot >/dev/null 2>&1 </dev/null || true
+    echo "$lane $(date +%s) lane cleaned" >>"$AOBING_LANES_DIR/log"
+  fi
+  : >"$dir/unclean"
   echo "$lane $(date +%s) ${1##*/}" >>"$AOBING_LANES_DIR/log"
+  "${AOBING_WINE:-wine}" "$@"
+  status=$?
+  [ "$status" != 0 ] || rm -f "$dir/unclean"
+  exit "$status"
 fi
 exec "${AOBING_WINE:-wine}" "$@"

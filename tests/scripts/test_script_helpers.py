@@ -68,21 +68,39 @@ class WineRunLanes(unittest.TestCase):
     """wine-run.sh with a stand-in for Wine that prints its environment:
     what the program would be started with, and what the lanes' log says."""
 
+    def make_lanes(self, lanes):
+        for lane, display in (("1", "11"), ("2", "12"), ("10", "20")):
+            lane_env(lanes, lane, display, "/lanes/%s/prefix" % lane)
+        # Stand-ins for Wine (prints the environment it was given, records a
+        # wineboot, ends with the status a case asks for) and for the
+        # wineserver found on PATH (records what it was asked, and where).
+        bin_dir = os.path.join(lanes, "bin")
+        os.makedirs(bin_dir)
+        calls = os.path.join(lanes, "calls")
+        with open(os.path.join(lanes, "wine"), "w") as f:
+            f.write('#!/bin/sh\nif [ "$1" = wineboot ]; then echo "wine wineboot $WINEPREFIX" >>%s; exit 0; fi\n'
+                    'env\nexit ${FAKE_STATUS:-0}\n' % calls)
+        with open(os.path.join(bin_dir, "wineserver"), "w") as f:
+            f.write('#!/bin/sh\necho "wineserver $1 $WINEPREFIX" >>%s\n' % calls)
+        for name in (os.path.join(lanes, "wine"), os.path.join(bin_dir, "wineserver")):
+            os.chmod(name, 0o755)
+        return calls
+
+    def wrapper_in(self, lanes, extra):
+        env = {"PATH": os.path.join(lanes, "bin") + os.pathsep + os.environ["PATH"],
+               "AOBING_WINE": os.path.join(lanes, "wine"), "DISPLAY": ":99",
+               "WINEPREFIX": "/shared/prefix", "AOBING_LANES_DIR": lanes}
+        env.update(extra)
+        out = subprocess.run(["sh", os.path.join(ROOT, "scripts", "wine-run.sh"),
+                              "/build/bin/tests/test_x.exe"],
+                             env=env, capture_output=True, text=True)
+        seen = dict(line.split("=", 1) for line in out.stdout.splitlines() if "=" in line)
+        return seen, out.returncode
+
     def run_wrapper(self, extra):
         with tempfile.TemporaryDirectory() as lanes:
-            for lane, display in (("1", "11"), ("2", "12"), ("10", "20")):
-                lane_env(lanes, lane, display, "/lanes/%s/prefix" % lane)
-            wine = os.path.join(lanes, "wine")
-            with open(wine, "w") as f:
-                f.write("#!/bin/sh\nenv\n")
-            os.chmod(wine, 0o755)
-            env = {"PATH": os.environ["PATH"], "AOBING_WINE": wine, "DISPLAY": ":99",
-                   "WINEPREFIX": "/shared/prefix", "AOBING_LANES_DIR": lanes}
-            env.update(extra)
-            out = subprocess.run(["sh", os.path.join(ROOT, "scripts", "wine-run.sh"),
-                                  "/build/bin/tests/test_x.exe"],
-                                 env=env, capture_output=True, text=True)
-            seen = dict(line.split("=", 1) for line in out.stdout.splitlines() if "=" in line)
+            self.make_lanes(lanes)
+            seen, _ = self.wrapper_in(lanes, extra)
             log_path = os.path.join(lanes, "log")
             log = []
             if os.path.exists(log_path):
@@ -110,6 +128,40 @@ class WineRunLanes(unittest.TestCase):
         self.assertEqual(seen.get("DISPLAY"), ":99")
         self.assertEqual(seen.get("WINEPREFIX"), "/shared/prefix")
         self.assertEqual(log, [])
+
+    def test_a_lane_is_cleaned_after_a_test_that_failed_or_was_killed(self):
+        restart = ["wineserver -k /lanes/1/prefix", "wineserver -p /lanes/1/prefix",
+                   "wine wineboot /lanes/1/prefix"]
+        # Tests one after another, each: lane, how it ends, and what the
+        # lane's server was asked before it ran.
+        cases = [
+            ("first test of a run", "1", "passes", []),
+            ("after a passed test", "1", "fails", []),
+            ("after a failed test", "1", "killed", restart),
+            ("after one killed at its time-out", "1", "passes", restart),
+            ("a passed test leaves it clean again", "1", "passes", []),
+            ("another lane's failure is not this lane's", "2", "fails", []),
+            ("lane 1 untouched by it", "1", "passes", []),
+        ]
+        with tempfile.TemporaryDirectory() as lanes:
+            calls = self.make_lanes(lanes)
+            for name, lane, ending, expected in cases:
+                with self.subTest(name):
+                    if os.path.exists(calls):
+                        os.remove(calls)
+                    status = {"passes": "0", "fails": "1", "killed": "0"}[ending]
+                    seen, code = self.wrapper_in(lanes, {"CTEST_RESOURCE_GROUP_0_LANES": "id:%s,slots:1" % lane,
+                                                         "FAKE_STATUS": status})
+                    made = []
+                    if os.path.exists(calls):
+                        with open(calls) as f:
+                            made = f.read().splitlines()
+                    self.assertEqual(made, expected)
+                    self.assertEqual(seen.get("WINEPREFIX"), "/lanes/%s/prefix" % lane)
+                    self.assertEqual(code, int(status))
+                    if ending == "killed":
+                        # Killed by ctest: the wrapper never saw the end.
+                        open(os.path.join(lanes, lane, "unclean"), "w").close()
 
 
 def bmp(width, height, rows, bits, top_down):

@@ -43,7 +43,8 @@ void Report(uint32_t code, uintptr_t address) {
 // is there to answer and leaves no line. The line is written here, not by
 // the filter: an exception raised inside a message that the system sent to
 // a window is swallowed on its way out (Wine and 64-bit Windows do so), and
-// the program would go on from there.
+// the program would go on from there. The window procedures are noexcept,
+// so a C++ exception comes here before it reaches the system's frames.
 [[noreturn]] void UncaughtException() {
     const uintptr_t address = reinterpret_cast<uintptr_t>(__builtin_return_address(0));
     Report(CrashTerminateCode, address);

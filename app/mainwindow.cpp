@@ -51,7 +51,11 @@ bool HandleWindowKey(HWND from, UINT message, WPARAM key) {
     return false;
 }
 
-LRESULT CALLBACK ControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+// The window procedures are noexcept: a C++ exception that left one would
+// meet the system's frames, which swallow it inside a message the system
+// sent (64-bit Windows and Wine do), and the program would go on half-done.
+// Stopped here, it ends in std::terminate, which writes the crash line.
+LRESULT CALLBACK ControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     Control control = ControlOf(window);
     if (HandleWindowKey(window, message, wParam)) return 0;
     if (message == WM_HELP) return TRUE;
@@ -91,7 +95,7 @@ void RunClick(Control control) {
     TrayEventHandled();
 }
 
-LRESULT CALLBACK MainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK MainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     if (HandleTrayMessage(window, message, wParam, lParam)) return 0;
     switch (message) {
         case WM_CREATE:

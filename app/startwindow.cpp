@@ -82,7 +82,8 @@ void CloseStartWindow(HWND window) {
     AbandonWaits();
 }
 
-LRESULT CALLBACK StartProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+// noexcept as the main window's procedure is (see there).
+LRESULT CALLBACK StartProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     switch (message) {
         case WM_CREATE:
             StartWindow = window;

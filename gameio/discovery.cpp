@@ -41,7 +41,8 @@ std::string WindowText(HWND window, int (WINAPI* get)(HWND, LPSTR, int)) {
     return std::string(buffer, strnlen(buffer, NameFieldBytes));
 }
 
-BOOL CALLBACK CollectWindow(HWND window, LPARAM) {
+// Called by the system: nothing may be thrown through its frames.
+BOOL CALLBACK CollectWindow(HWND window, LPARAM) noexcept {
     if (!IsWindowVisible(window)) return TRUE;
     WindowRecord record;
     record.window = static_cast<int32_t>(reinterpret_cast<intptr_t>(window));

@@ -59,7 +59,7 @@ void PostPending(HWND window) {
     }
 }
 
-BOOL CALLBACK PostKeyToDescendant(HWND child, LPARAM) {
+BOOL CALLBACK PostKeyToDescendant(HWND child, LPARAM) noexcept {
     PostPending(child);
     return TRUE;
 }

@@ -31,6 +31,14 @@ phase_start
 ensure_prefix
 start_lanes "$LANES"
 phase_end "guest: 32-bit Wine prefix and $LANES lanes"
+# Ready before the host's own tests end (scripts/test.sh), and started
+# only then: the two machines share the processors.
+if [ -n "${GUEST_GATE:-}" ]; then
+  phase_start
+  echo "== the guest is ready: waiting for the tests on the host to end"
+  while [ ! -e "$GUEST_GATE" ]; do sleep 1; done
+  phase_end "guest: waiting for the tests on the host"
+fi
 
 echo "== running the shipped build's Wine tests in the guest (i686, 32-bit Wine, $LANES lanes)"
 cd "$B"

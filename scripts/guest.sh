@@ -12,7 +12,9 @@
 #   absolute path, so the build trees' absolute paths hold there. Its output
 #   comes back here and its exit status is this script's (125: the guest
 #   ended without one). AOBING_GUEST_TIMEOUT (seconds) ends a guest that
-#   runs longer (status 124).
+#   runs longer (status 124). With AOBING_GUEST_GATE=FILE (a path here),
+#   the command finds the file that GUEST_GATE names in the guest once FILE
+#   exists here: the guest can get ready and wait for the host.
 #
 # The guest is made once from Debian's packages (mmdebstrap, with the
 # mirrors this machine's own apt sources name) and kept in a system cache
@@ -151,6 +153,7 @@ mount -t 9p -o trans=virtio,version=9p2000.L,msize=512000,cache=loose checkout $
   echo "!! the checkout could not be mounted in the guest" >&2; exit 1; }
 cd $(printf '%q' "$cwd")
 status=0
+$( [ -z "${AOBING_GUEST_GATE:-}" ] || echo "export GUEST_GATE=/run/guest/go" )
 $(printf '%q ' "$@") </dev/null || status=\$?
 cd /
 sync
@@ -178,8 +181,16 @@ trap 'rm -rf "$RUN"' EXIT
 mkdir -p "$RUN/share"
 run_script "$CWD" "$@" >"$RUN/share/run"
 qemu-img create -q -f qcow2 -F raw -b "$GUEST_DIR/root.img" "$RUN/overlay.qcow2"
+# In the foreground of this script's process group: whatever ends the
+# group ends the emulated machine too.
 TIMEOUT=()
-[ -n "${AOBING_GUEST_TIMEOUT:-}" ] && TIMEOUT=(timeout -k 10 "$AOBING_GUEST_TIMEOUT")
+[ -n "${AOBING_GUEST_TIMEOUT:-}" ] && TIMEOUT=(timeout --foreground -k 10 "$AOBING_GUEST_TIMEOUT")
+# The gate opens on the run share, which the guest reads uncached.
+if [ -n "${AOBING_GUEST_GATE:-}" ]; then
+  ( while [ ! -e "$AOBING_GUEST_GATE" ]; do sleep 1; done; : >"$RUN/share/go" ) &
+  GATE_WATCH=$!
+  trap 'kill "$GATE_WATCH" 2>/dev/null || true; rm -rf "$RUN"' EXIT
+fi
 # The overlay is thrown away after the run: no write needs to reach its
 # disk in order (cache=unsafe).
 qemu_status=0

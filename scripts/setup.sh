@@ -29,9 +29,9 @@ fi
 if [ "$PURPOSE" = all ]; then
   # The shipped program is i686 and always builds; the tests press keys
   # on the virtual display; where 32-bit code cannot execute, the shipped
-  # build's tests may run in the emulated machine (AOBING_GUEST=1).
+  # build's tests run in the emulated machine (unless AOBING_GUEST=0).
   PKGS="$PKGS $(compiler i686) xdotool"
-  [ "$ARCH" = i686 ] || [ "${AOBING_GUEST:-0}" != 1 ] || PKGS="$PKGS $GUEST_TOOLS"
+  [ "$ARCH" = i686 ] || [ "${AOBING_GUEST:-1}" = 0 ] || PKGS="$PKGS $GUEST_TOOLS"
 elif [ "$PURPOSE" = guest ]; then
   PKGS="$GUEST_TOOLS"
 fi

@@ -3,9 +3,9 @@
 # the Wine tests side by side in lanes (AOBING_TEST_LANES, 4 by default),
 # each with its own virtual display and Wine prefix.
 # Where this machine cannot execute 32-bit code, the tests run the x86_64
-# build here; with AOBING_GUEST=1 the shipped i686 build's Wine test
-# programs then run under 32-bit Wine in an emulated machine too
-# (scripts/guest.sh, made beside the build the first time and cached).
+# build here, and then the shipped i686 build's Wine test programs under
+# 32-bit Wine in an emulated machine (scripts/guest.sh, made beside the
+# build the first time and cached; AOBING_GUEST=0 leaves it out).
 # Usage: scripts/test.sh [ctest arguments...]
 # Without arguments (as CI runs it) it also checks that the players' download
 # builds reproducibly (scripts/check-release.sh); AOBING_RELEASE_CHECK=1 or 0
@@ -34,30 +34,45 @@ configure_arch() { cmake -S "$ROOT" -B "$ROOT/build/$1" -DAOBING_ARCH="$1" -DAOB
 build_arch() {  # arch jobs
   configure_arch "$1" && cmake --build "$ROOT/build/$1" -j"$2"
 }
-# Asked for, not by default: under emulation a few tests of the shipped
-# build still fail now and then (see the README), and a phase that fails
-# at random would fail every run.
-GUEST="${AOBING_GUEST:-0}"
-GUEST_MAKE=""
+# Only where the tests here do not run the shipped build itself.
+GUEST=0
+GUEST_RUN=""
 if [ "$ARCH" != i686 ]; then
+  GUEST="${AOBING_GUEST:-1}"
   echo "== this machine cannot execute 32-bit code: tests run the x86_64 build under 64-bit Wine"
   if [ "$GUEST" = 1 ]; then
     echo "   and the shipped i686 build's tests under 32-bit Wine in an emulated machine after them"
   else
-    echo "   (AOBING_GUEST=1 also runs the shipped i686 build's tests in an emulated machine)"
+    echo "   (AOBING_GUEST=0: the shipped i686 build's tests do not run)"
   fi
 fi
+rm -f "$LOGS/guest-gate" "$LOGS/i686-built" "$LOGS/i686-failed"
 if [ "$GUEST" = 1 ]; then
   # The emulated machine, made from Debian's packages the first time on
-  # this machine (about 10 minutes, mostly downloading and unpacking) and
+  # this machine (a few minutes, mostly downloading and unpacking) and
   # found in the system cache after that; beside the builds, at the lowest
-  # priority, in a process group of its own.
+  # priority, in a process group of its own. Once the i686 build is there
+  # it boots and makes its Wine prefix and lanes while the tests here run,
+  # and starts its own tests when these have ended (the gate): both at once
+  # would starve each other's timing.
   set -m
   ( renice -n 19 -p "$BASHPID" >/dev/null; at=$(date +%s)
-    bash "$ROOT/scripts/guest.sh" --make >/dev/null
+    if ! bash "$ROOT/scripts/guest.sh" --make >/dev/null; then
+      echo "!! the emulated machine could not be made" >&2; exit 1
+    fi
     echo "guest made or found (in the background)|$(( $(date +%s) - at ))" >>"$PHASES"
-  ) >"$LOGS/guest-make.log" 2>&1 &
-  GUEST_MAKE=$!
+    while [ ! -e "$LOGS/i686-built" ]; do
+      [ ! -e "$LOGS/i686-failed" ] || { echo "!! no i686 build to test in the emulated machine" >&2; exit 1; }
+      sleep 1
+    done
+    GUEST_LANES="${AOBING_GUEST_LANES:-2}"
+    echo "== the shipped i686 build's tests in the emulated machine (32-bit Wine, $GUEST_LANES lanes)"
+    rm -f "$LOGS/guest-tests.xml" "$LOGS/guest-lanes.log" "$LOGS/guest-phases.txt"
+    AOBING_GUEST_TIMEOUT="${AOBING_GUEST_TIMEOUT:-3600}" AOBING_GUEST_GATE="$LOGS/guest-gate" \
+      bash "$ROOT/scripts/guest.sh" -- env AOBING_GUEST_LANES="$GUEST_LANES" \
+      bash "$ROOT/scripts/guest-tests.sh" "$@"
+  ) >"$LOGS/guest-run.log" 2>&1 &
+  GUEST_RUN=$!
   set +m
 fi
 echo "== building $ARCH"
@@ -88,8 +103,10 @@ background_builds() {
     echo "== building i686 (the shipped build)"
     if build_arch i686 2 >"$LOGS/build-i686.log" 2>&1; then
       echo "build i686 (in the background)|$(( $(date +%s) - at ))" >>"$PHASES"
+      : >"$LOGS/i686-built"
       check_resources || status=3
     else
+      : >"$LOGS/i686-failed"
       tail -n 40 "$LOGS/build-i686.log"
       echo "!! the i686 build failed: $LOGS/build-i686.log"
       status=1
@@ -111,7 +128,7 @@ B="$ROOT/build/$ARCH"
 wine_env_for "$ARCH" "$B"
 export AOBING_HEADLESS=1
 start_display
-trap 'kill -- -"$BESIDE" 2>/dev/null || true; [ -z "$GUEST_MAKE" ] || kill -- -"$GUEST_MAKE" 2>/dev/null || true
+trap 'kill -- -"$BESIDE" 2>/dev/null || true; [ -z "$GUEST_RUN" ] || kill -- -"$GUEST_RUN" 2>/dev/null || true
       stop_lanes; stop_display' EXIT
 # A new Wine prefix (the lanes' template) takes a while to make and needs
 # nothing of the build: it is made while the build runs.
@@ -152,31 +169,20 @@ cat "$LOGS/beside-tests.log"
 
 guest_status=0
 if [ "$GUEST" = 1 ]; then
-  # The emulated machine takes both processors: it runs once the builds
-  # beside the tests are over, and only on a good i686 build.
-  guest_made=0
-  wait "$GUEST_MAKE" && guest_made=1
-  cat "$LOGS/guest-make.log"
-  GUEST_MAKE=""
-  if [ "$guest_made" = 0 ]; then
-    echo "!! the emulated machine could not be made: $LOGS/guest-make.log" >&2
-    guest_status=1
-  elif [ "$beside_status" = 1 ]; then
-    echo "!! no i686 build to test in the emulated machine" >&2
-    guest_status=1
-  else
-    GUEST_LANES="${AOBING_GUEST_LANES:-2}"
-    echo "== the shipped i686 build's tests in the emulated machine (32-bit Wine, $GUEST_LANES lanes)"
-    rm -f "$LOGS/guest-tests.xml" "$LOGS/guest-lanes.log" "$LOGS/guest-phases.txt"
-    phase_start
-    AOBING_GUEST_TIMEOUT="${AOBING_GUEST_TIMEOUT:-3600}" \
-      bash "$ROOT/scripts/guest.sh" -- env AOBING_GUEST_LANES="$GUEST_LANES" \
-      bash "$ROOT/scripts/guest-tests.sh" "$@" || guest_status=$?
-    phase_end "tests i686 in the guest (boot included)"
-    cat "$LOGS/guest-phases.txt" 2>/dev/null | sed 's/^/  /' >>"$PHASES" || true
-    python3 "$ROOT/scripts/lane-summary.py" "$LOGS/guest-lanes.log" "$LOGS/guest-tests.xml" "guest " \
-      >>"$PHASES" || true
-  fi
+  # The guest has been waiting at its gate with its prefix and lanes made.
+  phase_start
+  : >"$LOGS/guest-gate"
+  # Its output so far, and the rest as it comes.
+  tail -n +1 -f "$LOGS/guest-run.log" &
+  FOLLOW=$!
+  wait "$GUEST_RUN" || guest_status=$?
+  sleep 1
+  kill "$FOLLOW" 2>/dev/null || true
+  GUEST_RUN=""
+  phase_end "tests i686 in the guest (after the tests here)"
+  cat "$LOGS/guest-phases.txt" 2>/dev/null | sed 's/^/  /' >>"$PHASES" || true
+  python3 "$ROOT/scripts/lane-summary.py" "$LOGS/guest-lanes.log" "$LOGS/guest-tests.xml" "guest " \
+    >>"$PHASES" || true
 fi
 echo "== phases"
 while IFS='|' read -r name seconds; do

@@ -179,7 +179,7 @@ if [ "$GUEST" = 1 ]; then
   sleep 1
   kill "$FOLLOW" 2>/dev/null || true
   GUEST_RUN=""
-  phase_end "tests i686 in the guest (after the tests here)"
+  phase_end "tests i686 in the guest, after these"
   cat "$LOGS/guest-phases.txt" 2>/dev/null | sed 's/^/  /' >>"$PHASES" || true
   python3 "$ROOT/scripts/lane-summary.py" "$LOGS/guest-lanes.log" "$LOGS/guest-tests.xml" "guest " \
     >>"$PHASES" || true

@@ -556,7 +556,8 @@ TEST(GameSim, MinimizedWindowStillTakesPostedInput) {
         for (WPARAM key : {WPARAM('B'), WPARAM('D'), WPARAM('R'), WPARAM(VK_F1)}) PostKeyPress(sim.window, key);
         PostMessageA(sim.window, WM_RBUTTONDOWN, 2, At(850, 476));
         PostMessageA(sim.window, WM_RBUTTONUP, 0, At(850, 476));
-        ASSERT_TRUE(WaitForTraceLines(sim.tracePath, before.records.size() + before.events.size() + 10 + 5, 3000));
+        // Eleven messages (the context menu the last of them) and five events.
+        ASSERT_TRUE(WaitForTraceLines(sim.tracePath, before.records.size() + before.events.size() + 11 + 5, 3000));
         Trace trace = ReadTrace(sim.tracePath);
         std::vector<TraceRecord> later(trace.records.begin() + earlier, trace.records.end());
         EXPECT_MESSAGES(later, castAndMove);

@@ -8,6 +8,8 @@ import glob
 import os
 import sys
 
+from aptlines import one_line_debs
+
 
 def deb822_stanzas(text):
     stanza, key = {}, None
@@ -41,32 +43,13 @@ def from_deb822(folder):
 
 
 def from_one_line(folder):
-    paths = [os.path.join(folder, "sources.list")]
-    paths += sorted(glob.glob(os.path.join(folder, "sources.list.d", "*.list")))
-    for path in paths:
-        try:
-            with open(path, encoding="utf-8", errors="replace") as f:
-                lines = f.read().splitlines()
-        except OSError:
-            continue
-        for line in lines:
-            words = line.split("#", 1)[0].split()
-            if len(words) < 3 or words[0] != "deb":
-                continue
-            words = words[1:]
-            signed = ""
-            if words[0].startswith("["):
-                options = []
-                while words:
-                    word = words.pop(0)
-                    options.append(word.strip("[]"))
-                    if word.endswith("]"):
-                        break
-                for option in options:
-                    if option.startswith("signed-by="):
-                        signed = option.split("=", 1)[1]
-            if len(words) >= 2:
-                return words[0], words[1], signed
+    for options, words in one_line_debs(folder):
+        signed = ""
+        for option in options:
+            if option.startswith("signed-by="):
+                signed = option.split("=", 1)[1]
+        if len(words) >= 2:
+            return words[0], words[1], signed
     return None
 
 

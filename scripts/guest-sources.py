@@ -10,6 +10,8 @@ import importlib.util
 import os
 import sys
 
+from aptlines import one_line_debs
+
 _spec = importlib.util.spec_from_file_location(
     "deb_src_entry", os.path.join(os.path.dirname(os.path.abspath(__file__)), "deb-src-entry.py"))
 deb_src_entry = importlib.util.module_from_spec(_spec)
@@ -38,35 +40,16 @@ def deb822_entries(folder):
 def one_line_entries(folder):
     """The one-line entries, each as a deb822 stanza of its own."""
     out = []
-    paths = [os.path.join(folder, "sources.list")]
-    paths += sorted(glob.glob(os.path.join(folder, "sources.list.d", "*.list")))
-    for path in paths:
-        try:
-            with open(path, encoding="utf-8", errors="replace") as f:
-                lines = f.read().splitlines()
-        except OSError:
+    for options, words in one_line_debs(folder):
+        # An arch= option is left out: the guest needs i386 as well,
+        # whatever this machine limits itself to.
+        fields = ["Signed-By: " + option.split("=", 1)[1]
+                  for option in options if option.startswith("signed-by=")]
+        if len(words) < 2:
             continue
-        for line in lines:
-            words = line.split("#", 1)[0].split()
-            if len(words) < 3 or words[0] != "deb":
-                continue
-            words, fields = words[1:], []
-            if words[0].startswith("["):
-                while words:
-                    word = words.pop(0)
-                    option = word.strip("[]")
-                    key, _, value = option.partition("=")
-                    # An arch= option is left out: the guest needs i386 as
-                    # well, whatever this machine limits itself to.
-                    if key == "signed-by":
-                        fields.append("Signed-By: " + value)
-                    if word.endswith("]"):
-                        break
-            if len(words) < 2:
-                continue
-            comps = " ".join(words[2:]) or "main"
-            out.append("\n".join(["Types: deb", "URIs: " + words[0], "Suites: " + words[1],
-                                   "Components: " + comps] + fields))
+        comps = " ".join(words[2:]) or "main"
+        out.append("\n".join(["Types: deb", "URIs: " + words[0], "Suites: " + words[1],
+                               "Components: " + comps] + fields))
     return out
 
 

@@ -67,6 +67,17 @@ bool LeftDoubleClickAt(int32_t x, int32_t y) {
     return PostWentThrough();
 }
 
+bool DoubleClickLeftOutMinimized(const char* what, int32_t x, int32_t y) {
+    if (GameMinimized(what)) return true;
+    if (!InputGoesThrough()) return false;
+    // The question whether the game answers can take a while, and the
+    // player may minimize the game meanwhile.
+    if (GameMinimized(what)) return true;
+    PostMouse(GameWindowHandle, x, y, MouseButton::Left, MouseAction::DoubleClick);
+    PostWentThrough();
+    return false;
+}
+
 bool RightClickAt(int32_t x, int32_t y) {
     if (!InputGoesThrough()) return false;
     PostMouse(GameWindowHandle, x, y, MouseButton::Right);
@@ -145,8 +156,9 @@ bool GameShowsAt(const char* what, int32_t x, int32_t y) {
 bool CursorMayGoTo(const char* what, int32_t x, int32_t y) {
     if (!InputGoesThrough()) return false;
     // The pointer over the program's own window disturbs no one, and the game
-    // reads the cursor's place all the same.
-    return RealInputAllowed(what, WindowShowsAt(GameWindowHandle, x, y) || OwnWindowAt(GameWindowHandle, x, y));
+    // reads the cursor's place all the same; but our window over another
+    // program's (a video the player watches) hides nothing of the game there.
+    return RealInputAllowed(what, GameShowsBeneathOwnWindowsAt(GameWindowHandle, x, y));
 }
 
 bool GameMinimized(const char* what) {
@@ -168,7 +180,9 @@ bool CursorStillAt(int32_t x, int32_t y) {
 }  // namespace
 
 bool InjectedDoubleClick(MouseButton button, int32_t x, int32_t y, const StepTicket& step) {
-    if (!GameUnderCursor("move")) return false;
+    // The player's move within the slack after the walk set the cursor
+    // passes for ours too, and the press would land wherever it went.
+    if (!GameUnderCursor("move") || !CursorStillAt(x, y)) return false;
     // Each click leaves the button up, so stopping between them is safe; the
     // hold inside a click lets nothing else run, and WalkPressing keeps the
     // cursor where this walk put it through the gap.

@@ -47,7 +47,9 @@ bool WriteTextToGame(GamePlace place, const std::string& text);
 bool GameShowsAt(const char* what, int32_t x, int32_t y);
 bool GameUnderCursor(const char* what);
 // For a glide alone: the program's own windows over the point count as the
-// game's (a press there would click them; a move disturbs no one).
+// game's (a press there would click them; a move disturbs no one), as long as
+// the first window below them there is the game's: another program's window
+// anywhere between (ours over a video over the game) is "covered".
 bool CursorMayGoTo(const char* what, int32_t x, int32_t y);
 // True, with one "skip what=<what> reason=minimized", when the game is
 // minimized.
@@ -56,10 +58,18 @@ bool GlideCursorTo(int32_t x, int32_t y);
 bool SetCursorAt(int32_t x, int32_t y);
 // A force walk's two presses with the system's double-click gap, as one
 // unit: WalkPressing holds every routine and walk off the cursor in the gap.
-// Each press is made only on the game (as above, what=move); the second not
-// once the step is cut short, and only with the cursor still on the walk's
-// client point (x, y), else "skip what=move reason=cursor-moved".
+// Each press is made only on the game (as above, what=move), and only with
+// the cursor still on the walk's client point (x, y), else "skip what=move
+// reason=cursor-moved"; the second not once the step is cut short.
 bool InjectedDoubleClick(MouseButton button, int32_t x, int32_t y, const StepTicket& step);
+
+// The double click of a routine that goes on without it (the ultimate's):
+// with the game minimized, seen before the question whether the game answers
+// or after it, none is posted and one "skip what=<what> reason=minimized"
+// says so; true then, and the caller leaves out what belongs with the click.
+// The step goes on and no held-back episode starts: a match plays on with
+// keys.
+bool DoubleClickLeftOutMinimized(const char* what, int32_t x, int32_t y);
 
 // A step about to send double clicks asks first: false, and the step ended
 // as LeftDoubleClickAt ends it, when the game is minimized.

@@ -70,9 +70,9 @@ void UltimateRoutine() {
         return;
     }
     // A minimized game stays minimized: the double click would restore it,
-    // and the glide would only walk the player's pointer. The keys go.
-    if (!GameMinimized("glide")) {
-        LeftDoubleClickAt(931, 550);
+    // and the glide would only walk the player's pointer. The keys go, and
+    // the match is no lobby held back.
+    if (!DoubleClickLeftOutMinimized("glide", 931, 550)) {
         PlainPause(50);
         // R is cast at the cursor (smart casting), so the real cursor goes
         // there, when the player's hand is off the mouse; R is posted either

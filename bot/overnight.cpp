@@ -80,7 +80,8 @@ const char* HoldWords(HeldBack hold) {
 
 // Counted in signed steps of the tick count, so that its wrap after 49.7
 // days does not move a deadline.
-bool DeadlinePassed() { return static_cast<int32_t>(TickCount() - Deadline) >= 0; }
+int32_t TimeLeftAt(uint32_t now) { return static_cast<int32_t>(Deadline - now); }
+bool DeadlinePassed() { return TimeLeftAt(TickCount()) <= 0; }
 
 void MeetDeadline() {
     if (ChosenHours == 0 || !DeadlinePassed()) return;
@@ -114,10 +115,10 @@ uint32_t NextChangeIn(const ViewState& state) {
     // The tip shows the time left rounded up: it changes as the time left
     // reaches a whole minute, the last time at the deadline itself.
     if (state.timedStop) sooner((state.timedStopLeftMs - 1) % 60000 + 1);
-    // The player restores the game without any event of ours.
     // Neither the player's restoring the game nor a silent game's answer
-    // comes as an event of ours.
-    if (state.heldBack == HeldBack::Minimized || state.heldBack == HeldBack::NotResponding)
+    // comes as an event of ours. Stopped, the tip shows neither, and the
+    // start is an event that looks again.
+    if (state.running && (state.heldBack == HeldBack::Minimized || state.heldBack == HeldBack::NotResponding))
         sooner(HeldBackLookPeriod);
     // The balloon is owed only while running: a wake for it while stopped
     // would come again at once, and again.
@@ -218,8 +219,11 @@ ViewState CurrentViewState() {
     state.heldBack = CurrentHold();
     state.runningMs = SummaryRunningMilliseconds();
     state.matches = SummaryCount(Tally::Matches);
-    state.timedStop = ChosenHours != 0 && !DeadlinePassed();
-    state.timedStopLeftMs = state.timedStop ? Deadline - TickCount() : 0;
+    // One reading: a deadline reached between two would leave a stop still
+    // to come with no time left, or with the wrapped rest of 49 days.
+    const int32_t left = TimeLeftAt(TickCount());
+    state.timedStop = ChosenHours != 0 && left > 0;
+    state.timedStopLeftMs = state.timedStop ? static_cast<uint32_t>(left) : 0;
     return state;
 }
 

@@ -39,9 +39,9 @@ int32_t TimedStopHours();
 void OvernightTick();
 // The wake asked for came: OvernightTick, with no wake pending any more.
 void OvernightWake();
-// While a minimized or silent game holds the automation back (the player
-// restores it, or the game answers again, without any event of ours), the
-// view looks this often.
+// While a minimized or silent game holds the running automation back (the
+// player restores it, or the game answers again, without any event of
+// ours), the view looks this often; stopped, it does not look.
 const uint32_t HeldBackLookPeriod = 1000;
 // A game silent for longer than this gets its balloon.
 const uint32_t SilenceBalloonAfter = 60000;

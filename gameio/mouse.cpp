@@ -238,14 +238,44 @@ bool WindowShowsAt(int32_t window, int32_t x, int32_t y) {
     return PointReaches(handle, p);
 }
 
-bool OwnWindowAt(int32_t window, int32_t x, int32_t y) {
+namespace {
+// Where a window would take the pointer at the screen point: a hidden or
+// minimized one does not, nor a click-through overlay (layered and
+// transparent), which WindowFromPoint passes through as well.
+bool HoldsPoint(HWND window, POINT screen) {
+    if (!IsWindowVisible(window) || IsIconic(window)) return false;
+    const LONG_PTR style = GetWindowLongPtrA(window, GWL_EXSTYLE);
+    if ((style & WS_EX_LAYERED) && (style & WS_EX_TRANSPARENT)) return false;
+    RECT rect;
+    return GetWindowRect(window, &rect) && PtInRect(&rect, screen);
+}
+
+bool OwnWindow(HWND window) {
+    DWORD owner = 0;
+    return GetWindowThreadProcessId(window, &owner) && owner == GetCurrentProcessId();
+}
+}  // namespace
+
+bool GameShowsBeneathOwnWindowsAt(int32_t window, int32_t x, int32_t y) {
     HWND handle = AsHandle(window);
     if (!handle || !IsWindow(handle)) return false;
     POINT p = {x, y};
     if (!ClientToScreen(handle, &p)) return false;
-    HWND hit = WindowFromPoint(p);
-    DWORD owner = 0;
-    return hit && GetWindowThreadProcessId(hit, &owner) && owner == GetCurrentProcessId();
+    if (PointReaches(handle, p)) return true;
+    // A child of the game lies within the game's own rectangle, so the
+    // top-level walk meets the game itself there.
+    const HWND game = GetAncestor(handle, GA_ROOT);
+    // Top-level windows from the top of the z-order down. The order may
+    // change under the walk (GetWindow's own warning): the bound ends a walk
+    // that would run in circles, as covered.
+    const int kMostWindows = 4096;
+    HWND w = GetTopWindow(nullptr);
+    for (int seen = 0; w && seen < kMostWindows; ++seen, w = GetWindow(w, GW_HWNDNEXT)) {
+        if (!HoldsPoint(w, p)) continue;
+        if (w == game) return true;
+        if (!OwnWindow(w)) return false;
+    }
+    return false;
 }
 
 bool WindowUnderCursor(int32_t window) {

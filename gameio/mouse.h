@@ -37,9 +37,13 @@ bool WindowShowsAt(int32_t window, int32_t x, int32_t y);
 bool WindowUnderCursor(int32_t window);
 // True when the real cursor stands exactly on window's client point (x, y).
 bool CursorStandsAt(int32_t window, int32_t x, int32_t y);
-// True when the window at the screen point of window's client point (x, y)
-// is one of this program's own (its main window, a box, the splash).
-bool OwnWindowAt(int32_t window, int32_t x, int32_t y);
+// True when window shows at the screen point of its client point (x, y) as
+// WindowShowsAt says, or would once the windows of this program over it
+// there (its main window, a box, the splash) were gone: the first window
+// below them that is not this program's is window (or its top-level window,
+// for a child). Another program's window anywhere above window there, even
+// under one of ours, makes it false.
+bool GameShowsBeneathOwnWindowsAt(int32_t window, int32_t x, int32_t y);
 // The player's hands on the PC: the tick count of the last key or mouse input
 // the system saw from anyone, and of the last real mouse input (a move, a
 // press, a cursor set) that this program made itself.

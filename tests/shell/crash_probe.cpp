@@ -8,12 +8,16 @@
 //   raise   raises the exception E0421234
 //   throw   throws a C++ exception that nothing catches
 //   throw-window  the same inside a window procedure
+//   throw-long  throws one whose words run past what the line keeps, with
+//           quotes, a line break and bytes past ASCII early in them
+//   throw-int   throws an int, which says nothing
 //   filter  hands the filter a made-up exception twice and exits with the
 //           first answer (EXCEPTION_CONTINUE_SEARCH is 0)
 #include <windows.h>
 
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "app/crash.h"
 #include "bot/summary.h"
@@ -68,6 +72,9 @@ int main(int argc, char** argv) {
     if (!std::strcmp(how, "throw-window")) return CrashInWindow(WM_USER + 1);
     if (!std::strcmp(how, "raise")) RaiseException(0xE0421234, 0, 0, nullptr);
     if (!std::strcmp(how, "throw")) throw std::runtime_error("uncaught");
+    if (!std::strcmp(how, "throw-long"))
+        throw std::runtime_error("say \"hi\"\r\n\xB0\xA1 then" + std::string(300, 'x'));
+    if (!std::strcmp(how, "throw-int")) throw 42;
     if (!std::strcmp(how, "filter")) return HandTheFilterAnException();
     return 2;
 }

@@ -76,19 +76,26 @@ bool IsUpperHex(const std::string& text) {
 
 TEST(CrashLine, RealFailuresLeaveTheLineAndTheSummary) {
     NoCrashBox quiet;
+    // The words of the probe's long exception as the line keeps them: 200
+    // bytes, quotes and line breaks replaced, nothing past ASCII.
+    const std::string longWords = "say 'hi'  ?? then" + std::string(183, 'x');
     const struct {
         const char* how;
         const char* code;
-        const char* address;  // nullptr: wherever the system raised it
+        const char* address;    // nullptr: wherever the system raised it
+        std::string exception;  // a C++ exception's field instead of the address
     } cases[] = {
-        {"jump", "C0000005", "12345678"},
+        {"jump", "C0000005", "12345678", ""},
         // The log stays where it was at start, beside the program.
-        {"moved", "C0000005", "12345678"},
-        {"window", "C0000005", "12345678"},
-        {"raise", "E0421234", nullptr},
-        // std::terminate's, not the filter's: its handler writes the line.
-        {"throw", "E0000001", nullptr},
-        {"throw-window", "E0000001", nullptr},
+        {"moved", "C0000005", "12345678", ""},
+        {"window", "C0000005", "12345678", ""},
+        {"raise", "E0421234", nullptr, ""},
+        // std::terminate's, not the filter's: its handler writes the line,
+        // with what the exception says.
+        {"throw", "E0000001", nullptr, "\"uncaught\""},
+        {"throw-window", "E0000001", nullptr, "\"uncaught\""},
+        {"throw-long", "E0000001", nullptr, "\"" + longWords + "\""},
+        {"throw-int", "E0000001", nullptr, "unknown"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -106,6 +113,12 @@ TEST(CrashLine, RealFailuresLeaveTheLineAndTheSummary) {
         const std::string log = ReadFileBytes(dir + "\\aobing.log");
         ASSERT_TRUE(LinesOf(log, lines)) << log;
         ASSERT_EQ(lines.size(), 2u) << log;
+        EXPECT_EQ(lines[1].rfind("summary matches=1 wrong=0 ultimates=0 revives=0 lost=0 running=00:00:0", 0), 0u)
+            << lines[1];
+        if (!c.exception.empty()) {
+            EXPECT_EQ(lines[0], std::string("error what=crash code=") + c.code + " exception=" + c.exception);
+            continue;
+        }
         const std::string prefix = std::string("error what=crash code=") + c.code + " address=";
         ASSERT_EQ(lines[0].compare(0, prefix.size(), prefix), 0) << lines[0];
         const std::string address = lines[0].substr(prefix.size());
@@ -115,8 +128,6 @@ TEST(CrashLine, RealFailuresLeaveTheLineAndTheSummary) {
         EXPECT_TRUE(IsUpperHex(address)) << address;
         EXPECT_GE(address.size(), 8u);
         EXPECT_LE(address.size(), 2 * sizeof(void*));
-        EXPECT_EQ(lines[1].rfind("summary matches=1 wrong=0 ultimates=0 revives=0 lost=0 running=00:00:0", 0), 0u)
-            << lines[1];
     }
 }
 
@@ -140,8 +151,8 @@ TEST(CrashLine, FilterLeavesTheExceptionToTheSystemAndReportsOnce) {
 
 // The whole program: a C++ exception thrown inside the main window's
 // procedure (a test build's start box throws) ends the process as a crash
-// does, with the line under the fixed code and the summary, and without the
-// run-time's box that nobody would answer.
+// does, with the line under the fixed code with what the exception says and
+// the summary, and without the run-time's box that nobody would answer.
 TEST(CrashLine, UncaughtExceptionInTheProgram) {
     NoCrashBox quiet;
     const std::string dir = MakeScratchDir("crash-uncaught");
@@ -168,9 +179,6 @@ TEST(CrashLine, UncaughtExceptionInTheProgram) {
     const std::string log = ReadFileBytes(dir + "\\aobing.log");
     ASSERT_TRUE(LinesOf(log, lines)) << log;
     ASSERT_GE(lines.size(), 2u) << log;
-    const std::string crash = lines[lines.size() - 2];
-    const std::string prefix = "error what=crash code=E0000001 address=";
-    ASSERT_EQ(crash.compare(0, prefix.size(), prefix), 0) << log;
-    EXPECT_TRUE(IsUpperHex(crash.substr(prefix.size()))) << crash;
+    EXPECT_EQ(lines[lines.size() - 2], "error what=crash code=E0000001 exception=\"uncaught\"") << log;
     EXPECT_EQ(lines.back().rfind("summary matches=0 ", 0), 0u) << log;
 }

@@ -61,10 +61,13 @@ int64_t ChangeTime = -1;  // while a scheduled change applies: its own due time
 int WaitDepth = 0;        // TimedWaits under way, one inside the other
 int Deepest = 0;
 bool Minimized = false;
-// Other programs' windows over the game, in client coordinates.
-std::vector<Cover> Covers;
-// The program's own windows over the game, below the other programs' ones.
-std::vector<Cover> OwnWindows;
+// The windows over the game, the program's own and other programs', in
+// client coordinates, top of the z-order first.
+struct ScreenWindow {
+    Cover rect;
+    bool own;
+};
+std::vector<ScreenWindow> Stack;
 // The player's last key or mouse input and our own last injected input, in
 // virtual time; the system's last-input time is the later of the two.
 const int64_t Never = -600000;
@@ -72,8 +75,17 @@ int64_t PlayerInput = Never;
 int64_t OwnInjection = Never;
 // What the system's tick count read when the virtual clock was at 0.
 uint32_t TickBase = 0;
+// TickCountMovesEachRead(): how far the tick count has run ahead of the clock.
+bool TickCreeps = false;
+uint32_t TickAhead = 0;
 // Spans of virtual time in which the game's window answers no message.
 std::vector<std::pair<int64_t, int64_t>> Silences;
+// Spans in which it answers only after a while.
+struct SlowSpan {
+    int64_t from, to;
+    uint32_t after;
+};
+std::vector<SlowSpan> SlowAnswers;
 
 // The client.
 enum class Stage { Lobby, Picking, Match };
@@ -384,11 +396,13 @@ void Reset() {
     ChangeTime = -1;
     WaitDepth = Deepest = 0;
     Minimized = false;
-    Covers.clear();
-    OwnWindows.assign(1, MainWindowAtOpening);
+    Stack.assign(1, ScreenWindow{MainWindowAtOpening, true});
     PlayerInput = OwnInjection = Never;
     TickBase = 0;
+    TickCreeps = false;
+    TickAhead = 0;
     Silences.clear();
+    SlowAnswers.clear();
     // The rules between steps start over too: a test run alone and in the
     // whole binary takes the same path.
     ResetStepRules();
@@ -568,18 +582,30 @@ void SetGameMinimized(bool minimized) { Minimized = minimized; }
 void MinimizeGameAt(int64_t time) {
     Schedule(GameChanges, time, "", [] { Minimized = true; });
 }
+namespace {
+void OnTop(const Cover& rect, bool own) { Stack.insert(Stack.begin(), ScreenWindow{rect, own}); }
+void TakeAway(bool own) {
+    Stack.erase(std::remove_if(Stack.begin(), Stack.end(), [own](const ScreenWindow& w) { return w.own == own; }),
+                Stack.end());
+}
+}  // namespace
+
 void SetGameCovered(bool covered) {
-    Covers.clear();
-    if (covered) Covers.push_back({-10000, -10000, 10000, 10000});
+    TakeAway(false);
+    if (covered) OnTop({-10000, -10000, 10000, 10000}, false);
 }
 void CoverGameAt(int64_t time, bool covered) {
     Schedule(GameChanges, time, "", [covered] { SetGameCovered(covered); });
 }
-void CoverGameRect(const Cover& cover) { Covers.push_back(cover); }
-void ShowOwnWindow(const Cover& window) { OwnWindows.push_back(window); }
-void ClearOwnWindows() { OwnWindows.clear(); }
+void CoverGameRect(const Cover& cover) { OnTop(cover, false); }
+void ShowOwnWindow(const Cover& window) { OnTop(window, true); }
+void ClearOwnWindows() { TakeAway(true); }
+void RaiseOwnWindows() {
+    std::stable_partition(Stack.begin(), Stack.end(), [](const ScreenWindow& w) { return w.own; });
+}
 bool GameRestored() { return !TraceOf("restored").empty(); }
 void SetTickBase(uint32_t base) { TickBase = base; }
+void TickCountMovesEachRead(bool moves) { TickCreeps = moves; }
 
 void PlayerInputAt(int64_t time, int64_t stampedAhead) {
     Schedule(GameChanges, time, "", [time, stampedAhead] { PlayerInput = std::max(PlayerInput, time + stampedAhead); });
@@ -596,6 +622,7 @@ void PlaceCursor(int32_t x, int32_t y) {
     CursorCY = y;
 }
 void HangGameBetween(int64_t from, int64_t to) { Silences.push_back({from, to}); }
+void AnswerSlowlyBetween(int64_t from, int64_t to, uint32_t after) { SlowAnswers.push_back({from, to, after}); }
 int32_t CursorY() { return CursorCY; }
 
 }  // namespace sim
@@ -731,28 +758,26 @@ bool WindowMinimized(int32_t window) {
 namespace {
 bool Inside(const Cover& c, int32_t x, int32_t y) { return x >= c.left && x < c.right && y >= c.top && y < c.bottom; }
 
-enum class Shows { Nothing, Game, Own, Other };
-
-// What the screen shows at the game's client point (x, y): the game's client
-// area is 1024 x 640, the program's own windows lie over it, and other
-// programs' windows over both, where a test put them.
-Shows ShownAt(int32_t window, int32_t x, int32_t y) {
+// Whether the game shows at its client point (x, y): its client area is
+// 1024 x 640, and the windows a test stacked over it lie in their z-order.
+// Looking beneath ours passes over the program's own windows there, as if
+// they were gone, down to the first that is not ours.
+bool GameShownAt(int32_t window, int32_t x, int32_t y, bool beneathOwn) {
     CatchUp();
-    if (!IsClientWindow(window) || Minimized) return Shows::Nothing;
-    for (const Cover& c : Covers)
-        if (Inside(c, x, y)) return Shows::Other;
-    for (const Cover& c : OwnWindows)
-        if (Inside(c, x, y)) return Shows::Own;
-    if (x < 0 || y < 0 || x >= 1024 || y >= 640) return Shows::Nothing;
-    return Shows::Game;
+    if (!IsClientWindow(window) || Minimized) return false;
+    for (const ScreenWindow& w : Stack) {
+        if (!Inside(w.rect, x, y)) continue;
+        if (!w.own || !beneathOwn) return false;
+    }
+    return x >= 0 && y >= 0 && x < 1024 && y < 640;
 }
 
-bool GameWindowAt(int32_t window, int32_t x, int32_t y) { return ShownAt(window, x, y) == Shows::Game; }
+bool GameWindowAt(int32_t window, int32_t x, int32_t y) { return GameShownAt(window, x, y, false); }
 }  // namespace
 
 bool WindowShowsAt(int32_t window, int32_t x, int32_t y) { return GameWindowAt(window, x, y); }
 
-bool OwnWindowAt(int32_t window, int32_t x, int32_t y) { return ShownAt(window, x, y) == Shows::Own; }
+bool GameShowsBeneathOwnWindowsAt(int32_t window, int32_t x, int32_t y) { return GameShownAt(window, x, y, true); }
 
 bool WindowUnderCursor(int32_t window) { return GameWindowAt(window, CursorCX, CursorCY); }
 
@@ -779,6 +804,17 @@ bool WindowAnswers(int32_t window, uint32_t timeout) {
             Clock += timeout;
             return false;
         }
+    }
+    for (const SlowSpan& span : SlowAnswers) {
+        if (Clock < span.from || Clock >= span.to) continue;
+        if (span.after >= timeout) {
+            Record("no answer");
+            Clock += timeout;
+            return false;
+        }
+        Clock += span.after;
+        CatchUp();
+        break;
     }
     return IsClientWindow(window);
 }
@@ -824,7 +860,10 @@ void PlainPause(int32_t milliseconds) {
     if (milliseconds > 0) Clock += milliseconds;
 }
 
-uint32_t TickCount() { return TickBase + static_cast<uint32_t>(Clock); }
+uint32_t TickCount() {
+    if (TickCreeps) ++TickAhead;
+    return TickBase + static_cast<uint32_t>(Clock) + TickAhead;
+}
 
 // --- gameio/runlog.h --------------------------------------------------------
 

@@ -138,27 +138,38 @@ void PlaceCursor(int32_t x, int32_t y);
 // 640; it may be minimized, or other programs' windows may lie over it.
 void SetGameMinimized(bool minimized);
 void MinimizeGameAt(int64_t time);
-// Covered whole (or uncovered whole) by another program's window.
+// The windows over the game, the program's own and other programs', lie in
+// one z-order: each shown goes on top of those before it.
+// Covered whole (or uncovered whole) by another program's window on top;
+// uncovering takes every other program's window away.
 void SetGameCovered(bool covered);
 void CoverGameAt(int64_t time, bool covered);
-// Another program's window over part of the game, in client coordinates:
-// left <= x < right, top <= y < bottom.
+// Another program's window over part of the game, on top, in client
+// coordinates: left <= x < right, top <= y < bottom.
 struct Cover {
     int32_t left, top, right, bottom;
 };
 void CoverGameRect(const Cover& cover);
-// The program's own windows, below other programs' ones. At Reset() the main
-// window (218 x 390) stands where it opens, centred on a 1920 x 1080 screen,
-// over a game centred there too, as players keep it: over the game's middle.
+// The program's own windows. At Reset() the main window (218 x 390) stands
+// where it opens, centred on a 1920 x 1080 screen, over a game centred there
+// too, as players keep it: over the game's middle, and nothing else is there.
 const Cover MainWindowAtOpening = {403, 125, 621, 515};
-void ShowOwnWindow(const Cover& window);  // a box, the splash
+void ShowOwnWindow(const Cover& window);  // a box, the splash: on top
 void ClearOwnWindows();                   // the main window moved off the game
+// The program's windows come above every other program's, keeping their own
+// order, as the main window does when the player opens it from the icon:
+// another program's window shown before this then lies below ours.
+void RaiseOwnWindows();
 // The client was restored from minimized (by a double click posted to it).
 bool GameRestored();
 // The player presses a key, or moves the mouse (the cursor, in the game's
 // client coordinates, ends at x, y).
 // The system's tick count at virtual time 0 (a machine up for weeks).
 void SetTickBase(uint32_t base);
+// Each read of the tick count from now on gives 1 ms more than the one
+// before, even at one virtual moment, as the real count moves on while the
+// program runs between two reads.
+void TickCountMovesEachRead(bool moves);
 // stampedAhead: the system's stamp of it lies that many ms after the
 // moment it came (the tick read just before the stamp).
 void PlayerInputAt(int64_t time, int64_t stampedAhead = 0);
@@ -166,6 +177,9 @@ void PlayerMovesCursorAt(int64_t time, int32_t x, int32_t y);
 // The game's window answers no message from..to (virtual ms): each question
 // then takes its whole time-out and is traced as "no answer".
 void HangGameBetween(int64_t from, int64_t to);
+// A question asked from..to is answered only after that many ms (the asker
+// held meanwhile); one whose time-out is no longer gets no answer.
+void AnswerSlowlyBetween(int64_t from, int64_t to, uint32_t after);
 
 // --- the program's folder (aobing.ini and the settings saved in it) -------
 // Not touched by Reset(): tests of files call ResetFiles() themselves.

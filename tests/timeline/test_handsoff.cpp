@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "bot/driver.h"
+#include "bot/input.h"
 #include "bot/lobby.h"
 #include "bot/match.h"
 #include "bot/responsive.h"
@@ -24,12 +25,15 @@ const int64_t GlideAt = 8350;
 }  // namespace
 
 // The routine's glide to the aim point asks first where the game is and
-// whether the player is at the mouse; R is posted either way.
+// whether the player is at the mouse; R is posted either way. A minimized
+// game costs the double click and the glide alone: the match plays on, and
+// no lobby is held back.
 TEST_F(Timeline, UltimateGlidesOnlyOverAGameThatShowsAndAnIdlePlayer) {
     struct Case {
         const char* name;
         void (*setUp)();
         const char* reason;  // nullptr: the glide is made
+        int64_t late = 0;    // the game answers the double click's question that late
     } const cases[] = {
         // The program's main window stands where it opens, over the aim
         // point: a move over it disturbs no one.
@@ -40,6 +44,16 @@ TEST_F(Timeline, UltimateGlidesOnlyOverAGameThatShowsAndAnIdlePlayer) {
          [] { sim::CoverGameRect({500, 340, 530, 360}); }, "covered"},
         {"minimized", [] { sim::SetGameMinimized(true); }, "minimized"},
         {"minimized during the routine's wait", [] { sim::MinimizeGameAt(4000); }, "minimized"},
+        // After the routine's own look, while the double click waits for
+        // the game's answer.
+        {"minimized while the double click asks the game",
+         [] {
+             sim::AnswerSlowlyBetween(8300, 8301, 200);
+             sim::MinimizeGameAt(8400);
+         },
+         "minimized", 200},
+        {"the double click's question answered late", [] { sim::AnswerSlowlyBetween(8300, 8301, 200); }, nullptr,
+         200},
         {"covered at the aim point", [] { sim::CoverGameRect({500, 340, 530, 360}); }, "covered"},
         {"covered on the aim pixel alone", [] { sim::CoverGameRect({512, 349, 513, 350}); }, "covered"},
         {"covered up to the aim point's left", [] { sim::CoverGameRect({0, 0, 512, 640}); }, nullptr},
@@ -47,6 +61,47 @@ TEST_F(Timeline, UltimateGlidesOnlyOverAGameThatShowsAndAnIdlePlayer) {
         // Where the point would lie with x and y swapped.
         {"covered at 349,512", [] { sim::CoverGameRect({340, 500, 360, 530}); }, nullptr},
         {"covered after the routine", [] { sim::CoverGameAt(GlideAt + 1, true); }, nullptr},
+        // The z-order at the aim point, top first: ours passes for the
+        // game only with the game right below it.
+        {"ours, then another program's window, then the game",
+         [] {
+             sim::CoverGameRect({500, 340, 530, 360});
+             sim::RaiseOwnWindows();
+         },
+         "covered"},
+        // The player's video over the game, and our main window opened from
+        // the icon over it.
+        {"our main window raised over a window that covers the whole game",
+         [] {
+             sim::SetGameCovered(true);
+             sim::RaiseOwnWindows();
+         },
+         "covered"},
+        {"a box of ours over another program's window over our main window",
+         [] {
+             sim::CoverGameRect({500, 340, 530, 360});
+             sim::ShowOwnWindow({300, 250, 700, 450});
+         },
+         "covered"},
+        {"ours over another program's window beside the aim point",
+         [] {
+             sim::CoverGameRect({0, 0, 100, 100});
+             sim::RaiseOwnWindows();
+         },
+         nullptr},
+        {"ours beside the aim point, nothing over it",
+         [] {
+             sim::ClearOwnWindows();
+             sim::ShowOwnWindow({600, 100, 818, 490});
+         },
+         nullptr},
+        {"ours beside the aim point, over a window that covers the game",
+         [] {
+             sim::ClearOwnWindows();
+             sim::SetGameCovered(true);
+             sim::ShowOwnWindow({600, 100, 818, 490});
+         },
+         "covered"},
         {"a key of the player's 1 s before", [] { sim::PlayerInputAt(GlideAt - 1000); }, "player-active"},
         {"the player's mouse 2999 ms before", [] { sim::PlayerMovesCursorAt(GlideAt - 2999, 10, 10); },
          "player-active"},
@@ -86,12 +141,14 @@ TEST_F(Timeline, UltimateGlidesOnlyOverAGameThatShowsAndAnIdlePlayer) {
         // with the glide, and R follows sooner.
         const bool minimized = c.reason && std::strcmp(c.reason, "minimized") == 0;
         Trace expected = {{0, "key B"}, {8000, "key D"}};
-        if (!minimized) expected.push_back({8300, "L dbl 931,550"});
-        if (!c.reason) expected.push_back({GlideAt, "glide 512,349"});
-        expected.push_back({minimized ? 8350 : 8400, "key R"});
-        expected.push_back({minimized ? 8450 : 8500, "key F1"});
+        if (!minimized) expected.push_back({8300 + c.late, "L dbl 931,550"});
+        if (!c.reason) expected.push_back({GlideAt + c.late, "glide 512,349"});
+        expected.push_back({(minimized ? 8350 : 8400) + c.late, "key R"});
+        expected.push_back({(minimized ? 8450 : 8500) + c.late, "key F1"});
         EXPECT_TRUE(SameTrace(expected, InputsBetween(0, 20000)));
         EXPECT_FALSE(sim::GameRestored());
+        EXPECT_EQ(GameMinimizedEpisodes(), 0);
+        EXPECT_FALSE(GameHeldMinimized());
         // R finds the cursor at the aim point whenever the glide was made.
         if (!c.reason) {
             EXPECT_EQ(sim::CursorX(), 512);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bot/driver.h"
+#include "bot/input.h"
 #include "bot/overnight.h"
 #include "bot/responsive.h"
 #include "bot/summary.h"
@@ -144,12 +145,13 @@ TEST_F(Overnight, WakesOnlyForWhatChangesByTime) {
         bool play;
         int most;  // wakes asked over the hour
         void (*arrange)();
+        bool minimized = false;  // held back by a minimized game, not a silent one
     } rows[] = {
         {"stopped, the game found", false, 0, nullptr},
         {"an hour of play", true, 0, nullptr},
-        // A look a second for the game's answer, and no more: no balloon is
-        // owed to a stopped program.
-        {"stopped in a silence begun while running", false, 3700,
+        // A look a second for the game's answer while running; stopped, the
+        // tip shows neither the silence nor its end, and no balloon is owed.
+        {"stopped in a silence begun while running", false, 15,
          [] {
              InMatchAlready();
              sim::Script().matchLength = 10 * Hour;
@@ -157,6 +159,14 @@ TEST_F(Overnight, WakesOnlyForWhatChangesByTime) {
              sim::HangGameBetween(29000, 2 * Hour);
              sim::UncheckStartAt(40000);
          }},
+        // The lobby step meets the minimized game at 7 s.
+        {"stopped with a minimized game that held the lobby back", false, 40,
+         [] {
+             sim::MinimizeGameAt(0);
+             sim::CheckStartAt(0);
+             sim::UncheckStartAt(40000);
+         },
+         true},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
@@ -165,11 +175,23 @@ TEST_F(Overnight, WakesOnlyForWhatChangesByTime) {
         tray::AddedAt(0);
         if (r.arrange) r.arrange();
         if (r.play) sim::CheckStartAt(0);
+        // Whatever was asked for by the stop's own look; nothing after it.
+        static int atStop;
+        atStop = -1;
+        if (r.arrange) sim::UserActionAt(40001, "count", [] { atStop = tray::WakesAsked(); });
         sim::RunUntil(Hour);
         EXPECT_LE(tray::WakesAsked(), r.most);
         if (r.arrange) {
-            EXPECT_TRUE(GameNotResponding());
-            EXPECT_TRUE(tray::Balloons().empty());
+            EXPECT_GT(atStop, 0) << "no look while held back and running";
+            EXPECT_EQ(tray::WakesAsked(), atStop);
+            EXPECT_EQ(tray::Tips().back().what, "奥冰脚本：已停止");
+            EXPECT_EQ(GameNotResponding(), !r.minimized);
+            EXPECT_EQ(GameHeldMinimized(), r.minimized);
+            if (r.minimized) {
+                EXPECT_EQ(Texts(tray::Balloons()), (std::vector<std::string>{"游戏已最小化，还原游戏后继续开局"}));
+            } else {
+                EXPECT_TRUE(tray::Balloons().empty());
+            }
         }
         if (r.play) {
             EXPECT_GT(LogCountOf("match "), 3u);
@@ -202,6 +224,34 @@ TEST_F(Overnight, TipCountsMatchesAsTheSummaryDoes) {
 // A deadline that comes while a step waits: the step ends, nothing more
 // reaches the game, and the log has the stop with its reason and the
 // summary, as after an uncheck of 启动1.
+// A deadline reached between two readings of the tick count for one view
+// state: it is read once, so a stop still to come never shows 0:00 (no time
+// left, or the wrapped rest of 49 days). Each read here moves the count on
+// by 1 ms; the first reads skipped let the deadline fall between any two.
+TEST_F(Overnight, ViewStateReadsTheTickCountOnce) {
+    for (int skipped = 0; skipped < 4; ++skipped) {
+        SCOPED_TRACE(skipped);
+        sim::Reset();
+        tray::Reset();
+        SetTimedStopHourLength(200);
+        SetTimedStop(1);
+        sim::TickCountMovesEachRead(true);
+        for (int i = 0; i < skipped; ++i) TickCount();
+        int states = 0;
+        for (;;) {
+            const ViewState state = CurrentViewState();
+            if (!state.timedStop) break;
+            ++states;
+            EXPECT_GE(state.timedStopLeftMs, 1u);
+            EXPECT_LE(state.timedStopLeftMs, 200u);
+            EXPECT_EQ(TipText(state).find("0:00 后停止"), std::string::npos) << TipText(state);
+            ASSERT_LT(states, 1000);
+        }
+        EXPECT_GT(states, 20);
+        EXPECT_EQ(TipText(CurrentViewState()), "奥冰脚本：已停止");
+    }
+}
+
 TEST_F(Overnight, TimedStopAtTheDeadlineEndsTheWaitingStep) {
     // A lobby wait of two hours: the lobby step is in its wait at the hour.
     sim::SetText(编辑框1, "7200");
@@ -492,12 +542,17 @@ TEST_F(Overnight, StoppedProgramsBalloonsPromiseNoPlay) {
         if (!r.balloons.empty()) {
             EXPECT_EQ(LogCountOf("game-found"), 1u);
         }
+        if (LogCountOf("game-not-responding") == 0) {
+            EXPECT_FALSE(GameNotResponding());
+            continue;
+        }
+        // Stopped, nobody looks: the episode ends at the next event of the
+        // window (here the menu's 定时停止), asked by the view's look.
+        EXPECT_EQ(LogCountOf("game-responding"), 0u);
+        tray::ChooseTimedStopAt(Hour + 5000, 0);
+        sim::RunUntil(Hour + 5001);
+        EXPECT_EQ(LogTimeOf("game-responding pid=4242"), Hour + 5000);
         EXPECT_FALSE(GameNotResponding());
-        if (LogCountOf("game-not-responding") == 0) continue;
-        // Asked again by the view's tick, not by a step: within seconds.
-        const int64_t answered = LogTimeOf("game-responding pid=4242");
-        EXPECT_GE(answered, 30 * Minute);
-        EXPECT_LE(answered, 30 * Minute + 2000);
     }
 }
 

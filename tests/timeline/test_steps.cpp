@@ -202,8 +202,8 @@ TEST_F(Timeline, PickButtonOnlyWhenAPickMakesSense) {
 // only towards a game that shows: covered at the point, covered once the
 // cursor got there, covered between the two presses, or minimized. Its point
 // must show the game before the glide (wherever the cursor was), the cursor
-// before each press, the cursor must still stand on the point before the
-// second, and the player must be away from the keyboard and mouse; our own
+// before each press, the cursor must still stand on the point before each,
+// and the player must be away from the keyboard and mouse; our own
 // glide and cursor set just before the press are not the player's.
 TEST_F(Timeline, ForceMovePressesOnlyOnTheGame) {
     const Trace walk = {{30000, "key B"},
@@ -254,6 +254,9 @@ TEST_F(Timeline, ForceMovePressesOnlyOnTheGame) {
         // press: the stamp passes for ours, the cursor's place does not.
         {"the player's mouse 40 ms after the first press", [] { sim::PlayerMovesCursorAt(38100, 300, 560); },
          onePress, "skip what=move reason=cursor-moved"},
+        // Between the walk's own cursor set and its first press.
+        {"the player's mouse just before the first press", [] { sim::PlayerMovesCursorAt(38005, 300, 560); },
+         glideOnly, "skip what=move reason=cursor-moved"},
         {"another program moves the cursor between the presses",
          [] { sim::UserActionAt(38300, "other program", [] { sim::PlaceCursor(700, 560); }); }, onePress,
          "skip what=move reason=cursor-moved"},

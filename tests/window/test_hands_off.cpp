@@ -198,15 +198,28 @@ TEST_F(HandsOff, WindowThatStopsPumpingReadsAsNotResponding) {
     EXPECT_FALSE(GameNotResponding());
 }
 
-// Whose window shows at a point of a game in another process: the program's
-// own window over it is ours (a glide may pass, a press may not land), and
-// another program's window is neither the game's nor ours.
-TEST(WhatShowsOverTheGame, OwnWindowsAndOtherPrograms) {
-    GameSim game = StartGameSim("--title=first");
-    ASSERT_NE(game.window, nullptr);
-    const int32_t handle = static_cast<int32_t>(reinterpret_cast<intptr_t>(game.window));
-    POINT aim = {512, 349};
-    ClientToScreen(game.window, &aim);
+// Whose window shows at a point of a game in another process, in the real
+// z-order: the program's own windows over the game let the glide see it
+// (a press would still click them), but only with the game right below
+// them; another program's window anywhere between, above ours or below,
+// covers it.
+namespace {
+HWND RootAt(HWND game, int32_t x, int32_t y) {
+    POINT p = {x, y};
+    ClientToScreen(game, &p);
+    return GetAncestor(WindowFromPoint(p), GA_ROOT);
+}
+
+void Raise(HWND window) {
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+}
+
+// A window of this process over the game's client point (x, y), size wide.
+HWND OwnWindowOver(HWND game, int32_t x, int32_t y, int size) {
+    POINT p = {x, y};
+    ClientToScreen(game, &p);
     // Of a class that takes its clicks (a static control lets them through
     // to what lies below, and so does WindowFromPoint).
     WNDCLASSA wc = {};
@@ -214,33 +227,67 @@ TEST(WhatShowsOverTheGame, OwnWindowsAndOtherPrograms) {
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = "OwnOverGame";
     RegisterClassA(&wc);
-    HWND own = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "OwnOverGame", "ours", WS_POPUP | WS_VISIBLE,
-                               aim.x - 50, aim.y - 50, 100, 100, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND own = CreateWindowExA(WS_EX_TOOLWINDOW, "OwnOverGame", "ours", WS_POPUP | WS_VISIBLE, p.x - size / 2,
+                               p.y - size / 2, size, size, nullptr, nullptr, wc.hInstance, nullptr);
+    if (own) Raise(own);
+    return own;
+}
+}  // namespace
+
+TEST(WhatShowsOverTheGame, OwnWindowsCountOnlyRightAboveTheGame) {
+    GameSim game = StartGameSim("--title=first --children");
+    ASSERT_NE(game.window, nullptr);
+    const HWND g = game.window;
+    const int32_t handle = static_cast<int32_t>(reinterpret_cast<intptr_t>(g));
+    // The aim point, and a point of the client's grandchild window (client
+    // 15..40, 565..590) under a small window of ours.
+    HWND own = OwnWindowOver(g, 512, 349, 100);
+    HWND ownOverChild = OwnWindowOver(g, 20, 570, 10);
     ASSERT_NE(own, nullptr);
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    ASSERT_NE(ownOverChild, nullptr);
+    ASSERT_EQ(RootAt(g, 512, 349), own) << "our window is on top at the aim point";
+    ASSERT_EQ(RootAt(g, 20, 570), ownOverChild);
     struct Case {
         const char* name;
         int32_t x, y;
-        bool game, ours;
-    } const cases[] = {
+        bool shows, beneathOurs;
+    };
+    const Case oursOverTheGame[] = {
         {"our window over the aim point", 512, 349, false, true},
         {"our window's corner", 512 - 49, 349 - 49, false, true},
-        {"just past our window", 512 + 51, 349, true, false},
-        {"the open game", 100, 100, true, false},
+        {"just past our window", 512 + 51, 349, true, true},
+        {"ours over a child of the game's child", 20, 570, false, true},
+        {"a child of the game", 60, 590, true, true},
+        {"the open game", 100, 100, true, true},
         {"off the game", 1100, 100, false, false},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(WindowShowsAt(handle, c.x, c.y), c.game) << c.name;
-        EXPECT_EQ(OwnWindowAt(handle, c.x, c.y), c.ours) << c.name;
+    for (const Case& c : oursOverTheGame) {
+        EXPECT_EQ(WindowShowsAt(handle, c.x, c.y), c.shows) << c.name;
+        EXPECT_EQ(GameShowsBeneathOwnWindowsAt(handle, c.x, c.y), c.beneathOurs) << c.name;
     }
-    // Another program's window over the whole game, under our topmost one.
+
+    // Another program's window over the whole game and over ours.
     GameSim other = StartGameSim("--title=second");
     ASSERT_NE(other.window, nullptr);
+    Raise(other.window);
+    ASSERT_EQ(RootAt(g, 512, 349), other.window) << "the other program's window is on top";
+    EXPECT_FALSE(GameShowsBeneathOwnWindowsAt(handle, 512, 349)) << "another program's window over ours";
+    EXPECT_FALSE(GameShowsBeneathOwnWindowsAt(handle, 100, 100)) << "another program's window alone";
     EXPECT_FALSE(WindowShowsAt(handle, 100, 100));
-    EXPECT_FALSE(OwnWindowAt(handle, 100, 100)) << "another program's window is not ours";
-    EXPECT_TRUE(OwnWindowAt(handle, 512, 349));
+
+    // Ours brought over it, as the main window comes up from the icon over
+    // the player's video: the video still hides the game.
+    Raise(own);
+    ASSERT_EQ(RootAt(g, 512, 349), own);
+    EXPECT_FALSE(GameShowsBeneathOwnWindowsAt(handle, 512, 349)) << "ours over another program's window";
+    EXPECT_FALSE(GameShowsBeneathOwnWindowsAt(handle, 100, 100));
     StopGameSim(other);
+
+    // Gone again: ours lies right over the game.
+    for (int i = 0; i < 100 && RootAt(g, 100, 100) != g; ++i) Sleep(20);
+    ASSERT_EQ(RootAt(g, 512, 349), own);
+    EXPECT_TRUE(GameShowsBeneathOwnWindowsAt(handle, 512, 349)) << "ours right over the game";
+    DestroyWindow(ownOverChild);
     DestroyWindow(own);
     StopGameSim(game);
 }

@@ -438,6 +438,146 @@ class TestCommandLeavesNothing(unittest.TestCase):
             self.assertEqual([c.split()[0] for c in calls if " -- " in c], [second_run], calls)
 
 
+# The guest's making with stand-ins for sudo, mmdebstrap and the tools it
+# runs as root.
+GUEST_MAKING_STANDINS = {
+    "scripts/setup.sh": '#!/bin/sh\necho "set-up is not for this case" >&2\nexit 1\n',
+    "scripts/guest-sources.py": 'print("deb http://deb.example/debian bookworm main")\n',
+    # The machine's folders (FAKE_SYSTEM) can be written only while a
+    # command runs through it, as root's can only through sudo; commands
+    # through it side by side (a pipe of two) keep them open until the
+    # last one ends.
+    "bin/sudo": '''#!/bin/bash
+set -u
+exec 9>>"$FAKE_SUDO_STATE/lock"
+flock 9
+n=$(cat "$FAKE_SUDO_STATE/count" 2>/dev/null || echo 0)
+echo $((n + 1)) >"$FAKE_SUDO_STATE/count"
+[ "$n" != 0 ] || chmod -R u+w "$FAKE_SYSTEM"
+flock -u 9
+status=0
+"$@" 9>&- || status=$?
+flock 9
+n=$(( $(cat "$FAKE_SUDO_STATE/count") - 1 ))
+echo "$n" >"$FAKE_SUDO_STATE/count"
+[ "$n" != 0 ] || chmod -R a-w "$FAKE_SYSTEM"
+exit "$status"
+''',
+    # SUITE TARGET SOURCES after the options: a small tree with a kernel,
+    # its initrd (kept for root alone, as a distribution may) and the
+    # package list, and its progress on its output.
+    "bin/mmdebstrap": '''#!/bin/sh
+. "$STANDIN_ROOT/act.sh"
+n=0
+for a in "$@"; do case "$a" in --*) ;; *) n=$((n + 1)); eval "pos$n=\\$a" ;; esac; done
+echo "I: stand-in mmdebstrap: $pos1 into $pos2 from $pos3"
+[ -s "$pos3" ] || { echo "E: no sources in $pos3"; exit 1; }
+mkdir -p "$pos2/boot" "$pos2/sbin" "$pos2/var/lib/dpkg"
+(umask 077; echo kernel >"$pos2/boot/vmlinuz-6.1.0-1-amd64"; echo initrd >"$pos2/boot/initrd.img-6.1.0-1-amd64")
+printf 'wine:amd64 8.0\\nwine32:i386 8.0\\n' >"$pos2/var/lib/dpkg/standin-packages"
+act "${MMDEBSTRAP:-}" mmdebstrap
+''',
+    "bin/chroot": '''#!/bin/sh
+[ "$2" = dpkg-query ] || { echo "stand-in chroot: dpkg-query only" >&2; exit 1; }
+cat "$1/var/lib/dpkg/standin-packages"
+''',
+    # -q -F -L LABEL -d TREE IMAGE
+    "bin/mkfs.ext4": '''#!/bin/sh
+for a in "$@"; do [ "$prev" = -d ] && tree="$a"; prev="$a"; done
+[ -d "$tree" ] && [ -f "$prev" ] && echo "ext4 of $tree" | dd of="$prev" conv=notrunc status=none
+''',
+    "bin/qemu-system-x86_64": "#!/bin/sh\nexit 0\n",
+    "bin/qemu-img": "#!/bin/sh\nexit 0\n",
+}
+
+
+class GuestMaking(unittest.TestCase):
+    """guest.sh --make for a user who is not root (through sudo, as the
+    README allows), in a cache folder of the case's own
+    (AOBING_GUEST_CACHE): it makes the guest, and a making that fails or
+    is interrupted leaves no half-made guest behind."""
+
+    def make(self, folder, behaviour, interrupt=None):
+        os.makedirs(os.path.join(folder, "scripts"))
+        for name in ("guest.sh", "common.sh"):
+            shutil.copy(os.path.join(ROOT, "scripts", name), os.path.join(folder, "scripts", name))
+        for name, text in GUEST_MAKING_STANDINS.items():
+            write_file(os.path.join(folder, name), text)
+        write_file(os.path.join(folder, "act.sh"), ACT)
+        system, state = os.path.join(folder, "system"), os.path.join(folder, "state")
+        os.makedirs(system)
+        os.makedirs(state)
+        # The user: nobody when the tests run as root; the stand-in system
+        # folder is that user's, unwritable but through the stand-in sudo.
+        as_user = []
+        os.chmod(folder, 0o755)
+        if os.geteuid() == 0:
+            user = pwd.getpwnam("nobody")
+            as_user = ["setpriv", "--reuid=%d" % user.pw_uid, "--regid=%d" % user.pw_gid, "--clear-groups"]
+            for path in (system, state):
+                os.chown(path, user.pw_uid, user.pw_gid)
+        os.chmod(system, 0o555)
+        os.chmod(state, 0o777)
+        run = uuid.uuid4().hex
+        self.addCleanup(end_processes_of, run)
+        env = clean_environment()
+        env.update({"PATH": os.path.join(folder, "bin") + os.pathsep + os.environ["PATH"], "HOME": "/",
+                    "AOBING_STANDIN_RUN": run, "STANDIN_ROOT": folder, "STANDIN_STATE": state,
+                    "FAKE_SYSTEM": system, "FAKE_SUDO_STATE": state,
+                    "AOBING_GUEST_CACHE": os.path.join(system, "aobing-guest")})
+        env.update(behaviour)
+        log = os.path.join(state, "out.log")
+        with open(log, "w") as out:
+            proc = subprocess.Popen(as_user + ["bash", os.path.join(folder, "scripts", "guest.sh"), "--make"],
+                                    cwd="/", env=env, stdin=subprocess.DEVNULL, stdout=out,
+                                    stderr=subprocess.STDOUT, start_new_session=True)
+        self.addCleanup(lambda: proc.poll() is None and proc.kill())
+        if interrupt:
+            wait_for(lambda: os.path.exists(os.path.join(state, "mmdebstrap.hanging")),
+                     "mmdebstrap started", log=log)
+            os.killpg(proc.pid, interrupt)
+        try:
+            status = proc.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("guest.sh --make did not end\n--- output:\n" + read_text(log))
+        end = time.monotonic() + 10
+        while processes_of(run) and time.monotonic() < end:
+            time.sleep(0.05)
+        self.assertEqual(processes_of(run), [], read_text(log))
+        return status, read_text(log), os.path.join(system, "aobing-guest")
+
+    def test_a_user_who_is_not_root_makes_the_guest(self):
+        with tempfile.TemporaryDirectory() as folder:
+            status, out, cache = self.make(folder, {})
+            self.assertEqual(status, 0, out)
+            guest = out.splitlines()[-1]
+            self.assertEqual(os.path.dirname(guest), cache)
+            self.assertEqual(sorted(os.listdir(cache)), sorted(["lock", os.path.basename(guest)]))
+            for name in ("ready", "packages", "root.img", "sources"):
+                self.assertTrue(os.path.isfile(os.path.join(guest, name)), name)
+            self.assertIn("I: stand-in mmdebstrap: bookworm", read_text(os.path.join(guest, "log")))
+            self.assertIn("wine32:i386 8.0", read_text(os.path.join(guest, "packages")))
+            # qemu reads the kernel and initrd as the user who boots it.
+            for name in ("vmlinuz", "initrd.img"):
+                self.assertTrue(os.stat(os.path.join(guest, name)).st_mode & stat.S_IROTH, name)
+
+    def test_a_failed_or_interrupted_making_leaves_no_half_made_guest(self):
+        cases = [
+            ("mmdebstrap fails", {"MMDEBSTRAP": "fail"}, None, (1,)),
+            ("Ctrl-C while mmdebstrap works", {"MMDEBSTRAP": "hang"}, signal.SIGINT, (130, -2)),
+            ("SIGTERM to its process group, as the test command ends it", {"MMDEBSTRAP": "hang"},
+             signal.SIGTERM, (143, -15)),
+        ]
+        for name, behaviour, interrupt, statuses in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as folder:
+                status, out, cache = self.make(folder, behaviour, interrupt)
+                self.assertIn(status, statuses, out)
+                self.assertEqual(os.listdir(cache), ["lock"], out)
+                if not interrupt:
+                    # Its log's end, read back from the cache.
+                    self.assertIn("stand-in mmdebstrap fails", out)
+
+
 def bmp(width, height, rows, bits, top_down):
     """rows: top row first, each a list of (r, g, b)."""
     step = bits // 8

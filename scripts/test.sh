@@ -87,6 +87,9 @@ if [ "$GUEST" = 1 ]; then
   # it boots and makes its Wine prefix and lanes while the tests here run,
   # and starts its own tests when these have ended (the gate): both at once
   # would starve each other's timing.
+  # Its making writes the system cache through sudo, which could not ask
+  # for a password from a job in the background: asked here, if at all.
+  [ "$(id -u)" = 0 ] || sudo -v || true
   set -m
   ( renice -n 19 -p "$BASHPID" >/dev/null; at=$(date +%s)
     if ! bash "$ROOT/scripts/guest.sh" --make >/dev/null; then

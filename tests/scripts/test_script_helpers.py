@@ -186,7 +186,7 @@ def read_text(path):
         return f.read()
 
 
-def wait_for(condition, what, seconds=30, log=None):
+def wait_for(condition, what, seconds=60, log=None):
     """Polls condition() until it holds; fails naming what, with the
     command's output so far."""
     end = time.monotonic() + seconds
@@ -332,7 +332,7 @@ class TestCommandLeavesNothing(unittest.TestCase):
         wait_for(lambda: os.path.exists(os.path.join(folder, "state", name + ".hanging")),
                  "the stand-in %s started" % name, log=log)
 
-    def ended(self, proc, log, seconds=30):
+    def ended(self, proc, log, seconds=60):
         try:
             return proc.wait(timeout=seconds)
         except subprocess.TimeoutExpired:

@@ -280,6 +280,7 @@ mkdir -p "$dir"
 ''',
     "bin/ctest": '#!/bin/sh\n. "$STANDIN_ROOT/act.sh"\nact "${CTEST:-}" ctest\n',
     "bin/wineserver": "#!/bin/sh\nexit 0\n",
+    "bin/sudo": '#!/bin/sh\n[ "$1" != -v ] || exit 0\nexec "$@"\n',
     # Says which display it took when asked, as the real one does once it
     # listens, and runs until it is ended.
     "bin/Xvfb": '''#!/bin/sh

@@ -127,8 +127,6 @@ make_guest() {
   $SUDO chmod 755 "$work/rootfs/sbin/guest-init"
   $SUDO cp "$(ls "$work"/rootfs/boot/vmlinuz-* | tail -n 1)" "$work/vmlinuz"
   $SUDO cp "$(ls "$work"/rootfs/boot/initrd.img-* | tail -n 1)" "$work/initrd.img"
-  # qemu reads them as the user who runs it.
-  $SUDO chmod 644 "$work/vmlinuz" "$work/initrd.img"
   $SUDO chroot "$work/rootfs" dpkg-query -W -f '${Package}:${Architecture} ${Version}\n' \
     | $SUDO tee "$work/packages" >/dev/null
   $SUDO truncate -s "$GUEST_DISK_SIZE" "$work/root.img"

@@ -26,6 +26,8 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 CACHE="${AOBING_GUEST_CACHE:-/var/cache/aobing-guest}"
+# Everything in the cache is written as root, through sudo for a user who
+# is not: the folder is the machine's, shared by every clone and user.
 SUDO=""; [ "$(id -u)" = 0 ] || SUDO=sudo
 
 # What the guest holds. 32-bit Wine (wine32:i386) and the i386 libraries it
@@ -86,17 +88,29 @@ ensure_tools() {
   bash "$ROOT/scripts/setup.sh" guest
 }
 
+# A making that failed or was interrupted is gigabytes of no use. While
+# mmdebstrap works it mounts the host's /dev entries, /proc and /sys into
+# the tree; should any be left there (mmdebstrap killed outright), rm must
+# not go into them.
+remove_making() {
+  $SUDO rm -rf --one-file-system "$1" ||
+    echo "!! $1 could not be removed whole (something still mounted in it?)" >&2
+}
+
 make_guest() {
   [ -f "$GUEST_DIR/ready" ] && return 0
   ensure_tools
   $SUDO mkdir -p "$CACHE"
   # One maker at a time (two clones testing at once): the second waits and
-  # then finds the guest made.
-  exec 8>>"$CACHE/lock"
+  # then finds the guest made. flock needs only a descriptor, not a write.
+  $SUDO touch "$CACHE/lock"
+  exec 8<"$CACHE/lock"
   flock 8
   if [ -f "$GUEST_DIR/ready" ]; then exec 8>&-; return 0; fi
   local work="$CACHE/making" at=$(date +%s)
-  $SUDO rm -rf "$work"
+  remove_making "$work"
+  # Ours while the lock is held: gone again unless it becomes the guest.
+  MAKING="$work"
   $SUDO mkdir -p "$work"
   echo "== making the guest (Debian $GUEST_SUITE, $(echo $GUEST_PACKAGES | wc -w) packages asked for) in $GUEST_DIR"
   python3 "$ROOT/scripts/guest-sources.py" | $SUDO tee "$work/sources" >/dev/null || {
@@ -104,7 +118,7 @@ make_guest() {
   if ! $SUDO mmdebstrap --variant=apt --architectures="$GUEST_ARCHES" \
       --aptopt='APT::Install-Recommends "false"' \
       --include="$(echo $GUEST_PACKAGES | tr ' ' ,)" \
-      "$GUEST_SUITE" "$work/rootfs" "$work/sources" >"$work/log" 2>&1; then
+      "$GUEST_SUITE" "$work/rootfs" "$work/sources" 2>&1 | $SUDO tee "$work/log" >/dev/null; then
     tail -n 30 "$work/log"
     echo "!! mmdebstrap failed: $work/log" >&2
     return 1
@@ -126,6 +140,7 @@ make_guest() {
     [ -e "$old" ] && $SUDO rm -rf "$(dirname "$old")"
   done
   $SUDO mv "$work" "$GUEST_DIR"
+  MAKING=""
   echo "$(date -u +%FT%TZ) made in $(( $(date +%s) - at )) s" | $SUDO tee "$GUEST_DIR/ready" >/dev/null
   echo "== the guest: $(wc -l <"$GUEST_DIR/packages") packages, made in $(( $(date +%s) - at )) s"
   exec 8>&-
@@ -163,6 +178,19 @@ sync
 EOF
 }
 
+MAKING="" RUN="" GATE_WATCH=""
+end_run() {
+  [ -z "$GATE_WATCH" ] || kill "$GATE_WATCH" 2>/dev/null || true
+  [ -z "$RUN" ] || rm -rf "$RUN"
+  [ -z "$MAKING" ] || remove_making "$MAKING"
+}
+# On an error, Ctrl-C or SIGTERM alike (a trapped signal waits for the
+# foreground command, mmdebstrap or qemu, which the same Ctrl-C or the
+# group's SIGTERM ends too).
+trap end_run EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
 MAKE_ONLY=0
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -177,7 +205,6 @@ if [ "$MAKE_ONLY" = 1 ]; then echo "$GUEST_DIR"; exit 0; fi
 
 case "$PWD/" in "$ROOT"/*) CWD="$PWD" ;; *) CWD="$ROOT" ;; esac
 RUN="$(mktemp -d /var/tmp/aobing-guest.XXXXXX)"
-trap 'rm -rf "$RUN"' EXIT
 mkdir -p "$RUN/share"
 run_script "$CWD" "$@" >"$RUN/share/run"
 qemu-img create -q -f qcow2 -F raw -b "$GUEST_DIR/root.img" "$RUN/overlay.qcow2"
@@ -189,7 +216,6 @@ TIMEOUT=()
 if [ -n "${AOBING_GUEST_GATE:-}" ]; then
   ( while [ ! -e "$AOBING_GUEST_GATE" ]; do sleep 1; done; : >"$RUN/share/go" ) &
   GATE_WATCH=$!
-  trap 'kill "$GATE_WATCH" 2>/dev/null || true; rm -rf "$RUN"' EXIT
 fi
 # The overlay is thrown away after the run: no write needs to reach its
 # disk in order (cache=unsafe).

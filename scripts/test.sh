@@ -16,6 +16,40 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 LOGS="$ROOT/build/logs"
 mkdir -p "$LOGS"
+# This run's own markers (the i686 build there or failed, the guest's
+# gate): a guest job of an earlier run that was killed outright, before
+# its trap could end it, must not take this run's for its own.
+MARKS="$(mktemp -d "$LOGS/run.XXXXXX")"
+# Whatever the command starts beside itself ends with it, however it ends
+# (an error, Ctrl-C, SIGTERM): each job runs in a process group of its
+# own (set -m), ended whole here.
+STEP="" BESIDE="" GUEST_RUN="" PREFIX_JOB="" FOLLOW=""
+end_jobs() {
+  local job
+  for job in $STEP $BESIDE $GUEST_RUN $PREFIX_JOB; do
+    kill -- -"$job" 2>/dev/null || true
+  done
+  [ -z "$FOLLOW" ] || kill "$FOLLOW" 2>/dev/null || true
+  stop_lanes
+  stop_display
+  rm -rf "$MARKS"
+}
+trap end_jobs EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+# The long steps run as jobs too, which the script waits for: bash runs a
+# trap only once its foreground command has ended, so a SIGTERM would
+# otherwise wait for the whole build or test run.
+run_step() {
+  local status=0
+  set -m
+  "$@" </dev/null &
+  STEP=$!
+  set +m
+  wait "$STEP" || status=$?
+  STEP=""
+  return "$status"
+}
 PHASES="$LOGS/phases.txt"
 : >"$PHASES"
 BEGIN=$(date +%s)
@@ -36,7 +70,6 @@ build_arch() {  # arch jobs
 }
 # Only where the tests here do not run the shipped build itself.
 GUEST=0
-GUEST_RUN=""
 if [ "$ARCH" != i686 ]; then
   GUEST="${AOBING_GUEST:-1}"
   echo "== this machine cannot execute 32-bit code: tests run the x86_64 build under 64-bit Wine"
@@ -46,7 +79,6 @@ if [ "$ARCH" != i686 ]; then
     echo "   (AOBING_GUEST=0: the shipped i686 build's tests do not run)"
   fi
 fi
-rm -f "$LOGS/guest-gate" "$LOGS/i686-built" "$LOGS/i686-failed"
 if [ "$GUEST" = 1 ]; then
   # The emulated machine, made from Debian's packages the first time on
   # this machine (a few minutes, mostly downloading and unpacking) and
@@ -55,20 +87,25 @@ if [ "$GUEST" = 1 ]; then
   # it boots and makes its Wine prefix and lanes while the tests here run,
   # and starts its own tests when these have ended (the gate): both at once
   # would starve each other's timing.
+  # Its making writes the system cache through sudo, which could not ask
+  # for a password from a job in the background: asked here, if at all.
+  [ "$(id -u)" = 0 ] || sudo -v || true
   set -m
   ( renice -n 19 -p "$BASHPID" >/dev/null; at=$(date +%s)
     if ! bash "$ROOT/scripts/guest.sh" --make >/dev/null; then
       echo "!! the emulated machine could not be made" >&2; exit 1
     fi
     echo "guest made or found (in the background)|$(( $(date +%s) - at ))" >>"$PHASES"
-    while [ ! -e "$LOGS/i686-built" ]; do
-      [ ! -e "$LOGS/i686-failed" ] || { echo "!! no i686 build to test in the emulated machine" >&2; exit 1; }
+    while [ ! -e "$MARKS/i686-built" ]; do
+      [ ! -e "$MARKS/i686-failed" ] || { echo "!! no i686 build to test in the emulated machine" >&2; exit 1; }
+      # The run that started it was killed outright: no build will come.
+      kill -0 "$$" 2>/dev/null || { echo "!! the test command has ended" >&2; exit 1; }
       sleep 1
     done
     GUEST_LANES="${AOBING_GUEST_LANES:-2}"
     echo "== the shipped i686 build's tests in the emulated machine (32-bit Wine, $GUEST_LANES lanes)"
     rm -f "$LOGS/guest-tests.xml" "$LOGS/guest-lanes.log" "$LOGS/guest-phases.txt"
-    AOBING_GUEST_TIMEOUT="${AOBING_GUEST_TIMEOUT:-3600}" AOBING_GUEST_GATE="$LOGS/guest-gate" \
+    AOBING_GUEST_TIMEOUT="${AOBING_GUEST_TIMEOUT:-3600}" AOBING_GUEST_GATE="$MARKS/guest-gate" \
       bash "$ROOT/scripts/guest.sh" -- env AOBING_GUEST_LANES="$GUEST_LANES" \
       bash "$ROOT/scripts/guest-tests.sh" "$@"
   ) >"$LOGS/guest-run.log" 2>&1 &
@@ -79,7 +116,7 @@ echo "== building $ARCH"
 phase_start
 # Configured first and alone: on a fresh clone this fetches libjpeg's
 # source into build/_deps, which the builds beside it then find there.
-if ! configure_arch "$ARCH" >"$LOGS/build-$ARCH.log" 2>&1; then
+if ! run_step configure_arch "$ARCH" >"$LOGS/build-$ARCH.log" 2>&1; then
   tail -n 40 "$LOGS/build-$ARCH.log"
   echo "!! configuring the $ARCH build failed: $LOGS/build-$ARCH.log" >&2
   exit 1
@@ -103,10 +140,10 @@ background_builds() {
     echo "== building i686 (the shipped build)"
     if build_arch i686 2 >"$LOGS/build-i686.log" 2>&1; then
       echo "build i686 (in the background)|$(( $(date +%s) - at ))" >>"$PHASES"
-      : >"$LOGS/i686-built"
+      : >"$MARKS/i686-built"
       check_resources || status=3
     else
-      : >"$LOGS/i686-failed"
+      : >"$MARKS/i686-failed"
       tail -n 40 "$LOGS/build-i686.log"
       echo "!! the i686 build failed: $LOGS/build-i686.log"
       status=1
@@ -128,15 +165,15 @@ B="$ROOT/build/$ARCH"
 wine_env_for "$ARCH" "$B"
 export AOBING_HEADLESS=1
 start_display
-trap 'kill -- -"$BESIDE" 2>/dev/null || true; [ -z "$GUEST_RUN" ] || kill -- -"$GUEST_RUN" 2>/dev/null || true
-      stop_lanes; stop_display' EXIT
 # A new Wine prefix (the lanes' template) takes a while to make and needs
 # nothing of the build: it is made while the build runs.
 mkdir -p "$B" "$LOGS"
-ensure_prefix >"$LOGS/prefix.log" 2>&1 &
+set -m
+ensure_prefix >"$LOGS/prefix.log" 2>&1 </dev/null &
 PREFIX_JOB=$!
+set +m
 # What the tests need, with both cores.
-if ! cmake --build "$B" -j2 >>"$LOGS/build-$ARCH.log" 2>&1; then
+if ! run_step cmake --build "$B" -j2 >>"$LOGS/build-$ARCH.log" 2>&1; then
   tail -n 40 "$LOGS/build-$ARCH.log"
   echo "!! the $ARCH build failed: $LOGS/build-$ARCH.log" >&2
   exit 1
@@ -149,6 +186,7 @@ fi
 
 phase_start
 wait "$PREFIX_JOB" || true
+PREFIX_JOB=""
 cat "$LOGS/prefix.log"
 start_lanes "$LANES"
 phase_end "Wine prefix (the rest of it) and $LANES lanes"
@@ -156,7 +194,7 @@ echo "== running tests ($ARCH, $LANES lanes: $(for i in $(seq "$LANES"); do tr -
 cd "$B"
 test_status=0
 phase_start
-ctest -j"$LANES" --resource-spec-file "$LANES_DIR/lanes.json" --output-junit "$LOGS/tests.xml" \
+run_step ctest -j"$LANES" --resource-spec-file "$LANES_DIR/lanes.json" --output-junit "$LOGS/tests.xml" \
   --output-on-failure "$@" || test_status=$?
 phase_end "tests $ARCH ($LANES lanes side by side)"
 # Each lane's share: the tests it ran and their time.
@@ -165,20 +203,22 @@ stop_lanes
 
 beside_status=0
 wait "$BESIDE" || beside_status=$?
+BESIDE=""
 cat "$LOGS/beside-tests.log"
 
 guest_status=0
 if [ "$GUEST" = 1 ]; then
   # The guest has been waiting at its gate with its prefix and lanes made.
   phase_start
-  : >"$LOGS/guest-gate"
+  : >"$MARKS/guest-gate"
   # Its output so far, and the rest as it comes.
   tail -n +1 -f "$LOGS/guest-run.log" &
   FOLLOW=$!
   wait "$GUEST_RUN" || guest_status=$?
+  GUEST_RUN=""
   sleep 1
   kill "$FOLLOW" 2>/dev/null || true
-  GUEST_RUN=""
+  FOLLOW=""
   phase_end "tests i686 in the guest, after these"
   cat "$LOGS/guest-phases.txt" 2>/dev/null | sed 's/^/  /' >>"$PHASES" || true
   python3 "$ROOT/scripts/lane-summary.py" "$LOGS/guest-lanes.log" "$LOGS/guest-tests.xml" "guest " \

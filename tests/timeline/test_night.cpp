@@ -364,6 +364,9 @@ TEST_F(Night, SleepInsideAStepHoldsAllInputUntilTheSettleHasPassed) {
         {__LINE__, "in the force walk's 8 s wait", ForceWalkAtThirtySeconds, 34000, "key B", "key B"},
         {__LINE__, "between the force walk's presses", ForceWalkAtThirtySeconds, 38300, "inject R up at 850,476",
          "key B"},
+        // 自动扔R armed by the match entry at 28850, and due in the sleep.
+        {__LINE__, "in the walk's wait, 自动扔R armed", [] { sim::CheckStartAt(0); }, 34000, "key R",
+         "L dbl 543,51"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.name) + ", row at line " + std::to_string(r.line));
@@ -379,6 +382,11 @@ TEST_F(Night, SleepInsideAStepHoldsAllInputUntilTheSettleHasPassed) {
         }
         const Trace held = InputsBetween(r.suspendAt, wake + Settle);
         EXPECT_TRUE(held.empty()) << Format(held.front());
+        // No step even begins: the game is not read either.
+        for (const sim::Read& read : sim::Reads()) {
+            EXPECT_FALSE(read.time >= r.suspendAt && read.time < wake + Settle)
+                << "read of " << std::hex << read.address << std::dec << " at " << read.time;
+        }
         // The timers that fell due in the sleep ticked once, after the wake.
         EXPECT_EQ(sim::TraceBetween(r.suspendAt + 1, wake).size(), 0u);
         const Trace atWake = sim::TraceBetween(wake, wake + 1);
@@ -421,21 +429,24 @@ TEST_F(Night, SleepInsideAStepHoldsAllInputUntilTheSettleHasPassed) {
 TEST_F(Night, ClientGoneOrReplacedInTheSleep) {
     struct Row {
         const char* name;
+        int64_t endsAt;
         bool replaced;
-    } const rows[] = {{"gone", false}, {"replaced", true}};
+    } const rows[] = {{"gone", 10000, false}, {"replaced", 10000, true}, {"gone before the sleep", 1000, false}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         Fresh();
         tray::AddedAt(0);
         sim::CheckStartAt(0);
         sim::SleepBetween(4000, 4000 + Hour);
-        sim::EndClientAt(10000);
+        sim::EndClientAt(r.endsAt);
         if (r.replaced) sim::StartClientAt(20000, 5151, 0x20CD0);
         const int64_t settled = 4000 + Hour + Settle;
         sim::RunUntil(settled + Minute);
         EXPECT_EQ(TipAt(4000 + Hour), "奥冰脚本：电脑刚唤醒，稍后继续");
-        EXPECT_EQ(LogCountOf("game-lost"), 0u);
-        EXPECT_EQ(SummaryCount(Tally::Losses), 0);
+        // Lost before the sleep, the client is counted as lost then.
+        const bool lostBefore = r.endsAt < 4000;
+        EXPECT_EQ(LogCountOf("game-lost"), lostBefore ? 1u : 0u);
+        EXPECT_EQ(SummaryCount(Tally::Losses), lostBefore ? 1 : 0);
         EXPECT_TRUE(InputsBetween(4000, settled).empty());
         if (r.replaced) {
             EXPECT_EQ(LogTimeOf("game-found pid=5151 window=00020CD0"), settled);
@@ -448,8 +459,10 @@ TEST_F(Night, ClientGoneOrReplacedInTheSleep) {
             EXPECT_EQ(LogCountOf("game-found"), 0u);
             EXPECT_EQ(GameProcessId, 0);
             EXPECT_EQ(sim::Period(判断游戏), 1000);
-            ASSERT_FALSE(sim::TraceOf("tick detect").empty());
-            EXPECT_EQ(sim::TraceOf("tick detect").front().time, settled + 1000);
+            if (!lostBefore) {
+                ASSERT_FALSE(sim::TraceOf("tick detect").empty());
+                EXPECT_EQ(sim::TraceOf("tick detect").front().time, settled + 1000);
+            }
             ASSERT_EQ(tray::Balloons().size(), 1u);
             EXPECT_EQ(tray::Balloons()[0].what, "游戏已退出，等待游戏重新启动");
             EXPECT_EQ(TipAt(settled), "奥冰脚本：未找到游戏");
@@ -539,6 +552,23 @@ TEST_F(Night, SummaryCountsTheSleeps) {
     ASSERT_EQ(summaries.size(), 2u);
     EXPECT_NE(summaries[0].what.find(" lost=0 sleeps=2 running=04:00:00"), std::string::npos) << summaries[0].what;
     EXPECT_NE(summaries[1].what.find(" lost=0 sleeps=0 running=01:00:00"), std::string::npos) << summaries[1].what;
+}
+
+// A start inside the settle: the system is asked at once, and the lobby
+// step that a start runs waits for the next 30 s tick after the settle.
+TEST_F(Night, StartInsideTheSettleWaitsForIt) {
+    const int64_t wake = 1000 + Hour;
+    sim::SleepBetween(1000, wake);
+    sim::CheckStartAt(wake + 1000);
+    sim::RunUntil(wake + 2 * Minute);
+    EXPECT_TRUE(SameTrace(On(wake + 1000), sim::TraceOf("power ")));
+    EXPECT_TRUE(InputsBetween(0, wake + Settle).empty());
+    for (const sim::Read& read : sim::Reads()) {
+        EXPECT_GE(read.time, wake + Settle) << "read of " << std::hex << read.address;
+    }
+    const Trace lobby = sim::TraceOf("L dbl 543,51");
+    ASSERT_FALSE(lobby.empty());
+    EXPECT_EQ(lobby.front().time, wake + 1000 + 30000 + 5000);
 }
 
 // The pick button inside the settle does nothing, and says why.

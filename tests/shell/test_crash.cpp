@@ -113,7 +113,7 @@ TEST(CrashLine, RealFailuresLeaveTheLineAndTheSummary) {
         const std::string log = ReadFileBytes(dir + "\\aobing.log");
         ASSERT_TRUE(LinesOf(log, lines)) << log;
         ASSERT_EQ(lines.size(), 2u) << log;
-        EXPECT_EQ(lines[1].rfind("summary matches=1 wrong=0 ultimates=0 revives=0 lost=0 running=00:00:0", 0), 0u)
+        EXPECT_EQ(lines[1].rfind("summary matches=1 wrong=0 ultimates=0 revives=0 lost=0 sleeps=0 running=00:00:0", 0), 0u)
             << lines[1];
         if (!c.exception.empty()) {
             EXPECT_EQ(lines[0], std::string("error what=crash code=") + c.code + " exception=" + c.exception);

@@ -142,7 +142,10 @@ TEST_F(Timeline, UltimateGlidesOnlyOverAGameThatShowsAndAnIdlePlayer) {
         const bool minimized = c.reason && std::strcmp(c.reason, "minimized") == 0;
         Trace expected = {{0, "key B"}, {8000, "key D"}};
         if (!minimized) expected.push_back({8300 + c.late, "L dbl 931,550"});
-        if (!c.reason) expected.push_back({GlideAt + c.late, "glide 512,349"});
+        if (!c.reason) {
+            expected.push_back({GlideAt + c.late, "glide 512,349"});
+            expected.push_back({GlideAt + c.late, "cursor 512,349"});
+        }
         expected.push_back({(minimized ? 8350 : 8400) + c.late, "key R"});
         expected.push_back({(minimized ? 8450 : 8500) + c.late, "key F1"});
         EXPECT_TRUE(SameTrace(expected, InputsBetween(0, 20000)));

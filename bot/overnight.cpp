@@ -9,6 +9,7 @@
 #include "bot/client.h"
 #include "bot/driver.h"
 #include "bot/input.h"
+#include "bot/lobby.h"
 #include "bot/notifyarea.h"
 #include "bot/responsive.h"
 #include "bot/summary.h"
@@ -250,6 +251,9 @@ void OvernightTick() {
 void OvernightWake() {
     WakePending = false;
     OvernightTick();
+    // The player restores the game without any event of ours; while a pick
+    // is held back for it, this look, every second, is the first to see it.
+    ResumeHeldBackPick();
 }
 
 void SetTimedStopHourLength(uint32_t milliseconds) { HourLength = milliseconds; }

@@ -139,13 +139,15 @@ TEST_F(RestoredGame, WrongHerosLeaveHeldByAMinimizedGameComesWhileTheMatchIsOn) 
 // after a stop nothing is picked on the restore (nor after a start that
 // followed it), a new client is not the one the pick was for, and a pick of
 // the player's own (按钮1) is the pick itself, made once, its match checked
-// once.
+// once. A stopped program's own 按钮1 pick held back is not made on the
+// restore either.
 TEST_F(RestoredGame, WhatComesBetweenTakesTheHeldPicksPlace) {
     const int64_t restoreAt = 30500;
     struct Row {
         const char* name;
         void (*between)();
         Trace inputs;  // from 22000 to 70000
+        bool started = true;
     } const rows[] = {
         {"stopped", [] { sim::UncheckStartAt(25000); }, {}},
         {"stopped and started again",
@@ -170,6 +172,12 @@ TEST_F(RestoredGame, WhatComesBetweenTakesTheHeldPicksPlace) {
              t.push_back({68000, "R click 850,476"});
              return t;
          }()},
+        {"the pick button while stopped",
+         [] {
+             sim::ShowSelectionScreen();
+             sim::ClickPickButtonAt(9000);
+         },
+         {}, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -178,7 +186,7 @@ TEST_F(RestoredGame, WhatComesBetweenTakesTheHeldPicksPlace) {
         tray::AddedAt(0);
         sim::MinimizeGameAt(8000);
         RestoreGameAt(restoreAt);
-        sim::CheckStartAt(0);
+        if (r.started) sim::CheckStartAt(0);
         r.between();
         sim::RunUntil(70000);
         EXPECT_EQ(LogCount("skip what=pick reason=minimized"), 1u);

@@ -120,6 +120,11 @@ uint32_t NextChangeIn(const ViewState& state) {
     // comes as an event of ours.
     if (state.heldBack == HeldBack::Minimized || state.heldBack == HeldBack::NotResponding)
         sooner(HeldBackLookPeriod);
+    // A pick that the minimized game held back waits for a look that sees
+    // the game again, and the player may restore it before the view ever saw
+    // it minimized.
+    StepTicket held;
+    if (HeldBackStep(held)) sooner(HeldBackLookPeriod);
     // The balloon is owed only while running: a wake for it while stopped
     // would come again at once, and again.
     if (state.running && state.heldBack == HeldBack::NotResponding && SilenceToldOf != GameProcessId) {

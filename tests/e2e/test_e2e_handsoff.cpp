@@ -112,9 +112,11 @@ TEST_F(HandsOffEndToEnd, PickHeldByAMinimizedGameArrivesOnceThePlayerRestoresIt)
     trace = ReadTrace(run.sim.tracePath);
     const uint32_t minimizedAt = EventTick(trace, "minimized");
     const uint32_t restoredAt = EventTick(trace, "restored");
-    for (const TraceRecord& r : RecordsOf(trace, "main"))
-        if (r.message == WM_LBUTTONDBLCLK && static_cast<int32_t>(r.tick - minimizedAt) > 0)
+    for (const TraceRecord& r : RecordsOf(trace, "main")) {
+        if (r.message == WM_LBUTTONDBLCLK && static_cast<int32_t>(r.tick - minimizedAt) > 0) {
             EXPECT_GT(static_cast<int32_t>(r.tick - restoredAt), 0) << "a double click at tick " << r.tick;
+        }
+    }
     EXPECT_EQ(CountEvents(trace, "restored"), 1) << "restored by the player alone";
     EXPECT_EQ(CountEvents(trace, "selected 28"), 1);
     EXPECT_GT(static_cast<int32_t>(EventTick(trace, "selected 28") - restoredAt), 0);

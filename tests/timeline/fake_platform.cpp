@@ -568,6 +568,9 @@ void SetGameMinimized(bool minimized) { Minimized = minimized; }
 void MinimizeGameAt(int64_t time) {
     Schedule(GameChanges, time, "", [] { Minimized = true; });
 }
+void RestoreGameAt(int64_t time) {
+    Schedule(GameChanges, time, "", [] { Minimized = false; });
+}
 void SetGameCovered(bool covered) {
     Covers.clear();
     if (covered) Covers.push_back({-10000, -10000, 10000, 10000});

@@ -138,6 +138,9 @@ void PlaceCursor(int32_t x, int32_t y);
 // 640; it may be minimized, or other programs' windows may lie over it.
 void SetGameMinimized(bool minimized);
 void MinimizeGameAt(int64_t time);
+// Restored by the player, as the game's own change: it may come inside a
+// plain pause.
+void RestoreGameAt(int64_t time);
 // Covered whole (or uncovered whole) by another program's window.
 void SetGameCovered(bool covered);
 void CoverGameAt(int64_t time, bool covered);

@@ -44,30 +44,35 @@ Trace PickAndEntryFrom(int64_t p) {
 // Minimized before the pick's double clicks at 10300, restored 20 s later on
 // the selection screen: the pick comes, and its match-entry check arms
 // 自动扔R. The view's look sees the restore within a second; without the
-// icon, the next 30-second tick does.
+// icon, the next 30-second tick does. Restored right after the pick's
+// double click was held back, before the view ever saw the game minimized,
+// the view still looks.
 TEST_F(RestoredGame, PickHeldByAMinimizedGameComesWhenTheGameShowsAgain) {
     struct Row {
         const char* name;
         bool icon;
+        int64_t restoreAt;
         int64_t pickAt;
     } const rows[] = {
         // The view looks at every x.350 s from the pick's wait on.
-        {"seen by the view's look", true, 31350},
-        {"seen by the 30-second tick", false, 60000},
+        {"seen by the view's look", true, 30500, 31350},
+        {"seen by the 30-second tick", false, 30500, 60000},
+        // In the pause between the pick's two double clicks.
+        {"restored before the view saw it minimized", true, 10320, 11350},
     };
-    const int64_t restoreAt = 30500;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
+        const int64_t restoreAt = r.restoreAt;
         sim::Reset();
         tray::Reset();
         if (r.icon) tray::AddedAt(0);
         sim::MinimizeGameAt(8000);
-        RestoreGameAt(restoreAt);
+        sim::RestoreGameAt(restoreAt);
         sim::CheckStartAt(0);
         sim::RunUntil(r.pickAt + 19000);
         EXPECT_EQ(LogCount("skip what=pick reason=minimized"), 1u);
-        EXPECT_TRUE(SameTrace({}, InputsBetween(10301, restoreAt)));
-        EXPECT_TRUE(SameTrace(PickAndEntryFrom(r.pickAt), InputsBetween(restoreAt, r.pickAt + 19000)));
+        EXPECT_TRUE(SameTrace({}, InputsBetween(10301, std::max<int64_t>(restoreAt, 10351))));
+        EXPECT_TRUE(SameTrace(PickAndEntryFrom(r.pickAt), InputsBetween(restoreAt, r.pickAt + 18551)));
         EXPECT_EQ(LogCount("pick hero=28"), 1u);
         EXPECT_EQ(LogCount("match hero=28"), 1u);
         EXPECT_EQ(SummaryCount(Tally::Matches), 1);

@@ -41,9 +41,9 @@ void OvernightTick();
 // then a pick that the minimized game held back is taken up if the game
 // shows again (ResumeHeldBackPick, bot/lobby.h).
 void OvernightWake();
-// While a minimized or silent game holds the automation back (the player
-// restores it, or the game answers again, without any event of ours), the
-// view looks this often.
+// While a minimized or silent game holds the automation back, or a pick
+// that the minimized game held back waits (the player restores it, or the
+// game answers again, without any event of ours), the view looks this often.
 const uint32_t HeldBackLookPeriod = 1000;
 // A game silent for longer than this gets its balloon.
 const uint32_t SilenceBalloonAfter = 60000;

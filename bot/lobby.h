@@ -11,5 +11,5 @@ void MatchEntryCheck();
 // pick step while the game shows its selection screen, the match-entry check
 // when it shows a match; a stop or another client since forgets it. Asked
 // at the 30-second tick and at the overnight view's look, which comes every
-// second while the game is held minimized. True when a step ran.
+// second while such a step waits. True when a step ran.
 bool ResumeHeldBackPick();

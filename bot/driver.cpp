@@ -49,6 +49,10 @@ void ThirtySecondTick() {
     // A client that has gone is dropped here and looked for again.
     const StepTicket step = BeginStep("tick");
     RecheckSilentGame();
+    // The selection screen is no lobby: a pick that the minimized game held
+    // back is taken up here when the view's look did not see the game
+    // restored first. It took the tick's time; the next tick does the rest.
+    if (ResumeHeldBackPick()) return;
     if (ReadPlace(GamePlace::LobbyFlag) == 1) {
         LobbyStep();
         if (StepCutShort(step)) return;

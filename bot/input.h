@@ -28,7 +28,8 @@ const int32_t KeyF1 = 0x70;
 // A double click restores a minimized window (DefWindowProc does) and puts it
 // in front of the player: with the game minimized none is posted, and the
 // step that wanted it ends as a cut-short one does, with one
-// "skip what=<step> reason=minimized"; a later tick tries again.
+// "skip what=<step> reason=minimized"; it runs again once the game shows
+// (a lobby step at a later tick, a pick or match-entry check: bot/lobby.h).
 bool PressKey(int32_t virtualKey);
 bool LeftClickAt(int32_t x, int32_t y);
 bool LeftDoubleClickAt(int32_t x, int32_t y);

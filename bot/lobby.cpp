@@ -27,6 +27,23 @@ int32_t UltimatePeriod(int32_t seconds) {
     return static_cast<int32_t>(period);
 }
 
+// A double click of the pick or of the match-entry check. One that the
+// minimized game holds back leaves the step owed to the game's return
+// (ResumeHeldBackPick): nothing else would pick, or check the match.
+bool PickDoubleClickAt(const StepTicket& step, int32_t x, int32_t y) {
+    if (LeftDoubleClickAt(x, y)) return true;
+    if (GameHeldMinimized()) HoldStepBack(step);
+    return false;
+}
+
+void RandomPick(const StepTicket& step) {
+    struct { int32_t x, y; } const points[] = {{237, 334}, {241, 204}, {385, 195}};
+    int32_t r = RandomInt(0, 2);
+    if (PickDoubleClickAt(step, points[r].x, points[r].y)) LogEvent("pick-random", "point=" + std::to_string(r));
+    PlainPause(50);
+    PickDoubleClickAt(step, PickPointX, PickPointY);
+}
+
 // The lobby step proper, inside its chain.
 void LobbyChain() {
     const StepTicket step = BeginStep("lobby");
@@ -83,6 +100,8 @@ void ExclusiveTrialStep() {
 
 void PickStep() {
     const StepTicket step = BeginStep("pick");
+    // Whatever pick was held back is this one now.
+    ForgetHeldBackStep();
     // A 0 read after the pick then means that nothing was picked this time.
     WriteToGame(GamePlace::PickedHeroId, 0);
     if (ReadPlace(GamePlace::PickScreenFlag) != 1) {
@@ -90,10 +109,10 @@ void PickStep() {
         if (StepCutShort(step)) return;
     }
     int32_t hero = WantedHero();
-    bool clicked = hero == HeroUltraman ? LeftDoubleClickAt(817, 265) : LeftDoubleClickAt(670, 198);
+    bool clicked = hero == HeroUltraman ? PickDoubleClickAt(step, 817, 265) : PickDoubleClickAt(step, 670, 198);
     if (clicked) LogEvent("pick", HeroField(hero));
     PlainPause(50);
-    LeftDoubleClickAt(PickPointX, PickPointY);
+    PickDoubleClickAt(step, PickPointX, PickPointY);
     WaitSeconds(10);
     if (StepCutShort(step)) return;
     if (ReadPlace(GamePlace::PickedHeroId) != 0) {
@@ -105,7 +124,7 @@ void PickStep() {
         PlainPause(10);
         if (LeftClickAt(749, 409) && first) LogEvent("pick-confirm");
     } else {
-        RandomPick();
+        RandomPick(step);
         PlainPause(100);
     }
     // A game that hung on the second attempt is not checked for its hero.
@@ -113,16 +132,9 @@ void PickStep() {
     MatchEntryCheck();
 }
 
-void RandomPick() {
-    struct { int32_t x, y; } const points[] = {{237, 334}, {241, 204}, {385, 195}};
-    int32_t r = RandomInt(0, 2);
-    if (LeftDoubleClickAt(points[r].x, points[r].y)) LogEvent("pick-random", "point=" + std::to_string(r));
-    PlainPause(50);
-    LeftDoubleClickAt(PickPointX, PickPointY);
-}
-
 void MatchEntryCheck() {
     const StepTicket step = BeginStep("pick");
+    ForgetHeldBackStep();
     // A match still loading is left to the timer ticks.
     if (ReadPlace(GamePlace::InMatchFlag) != 1) return;
     int32_t loaded = ReadPlace(GamePlace::PickedHeroId);
@@ -141,16 +153,49 @@ void MatchEntryCheck() {
         WritePeriod(自动扔R, UltimatePeriod(NumberInBox(编辑框3)));
         return;
     }
-    // Leaving takes a double click: not begun on a minimized game.
+    // Leaving takes a double click: not begun on a minimized game, and
+    // owed to its return.
     if (DoubleClickLeavesGameAlone()) {
         bool sent = PressKey(KeyEsc);
         PlainPause(50);
-        LeftDoubleClickAt(509, 385);
+        PickDoubleClickAt(step, 509, 385);
         PlainPause(50);
         if (PressKey(KeyEnter) && sent) {
             LogEvent("wrong-hero", HeroField(loaded));
             CountFor(Tally::WrongHeroes);
         }
+    } else {
+        HoldStepBack(step);
     }
     WritePeriod(自动扔R, 0);
+}
+
+bool ResumeHeldBackPick() {
+    StepTicket held;
+    if (!HeldBackStep(held)) return false;
+    // After a stop (a stopped program picks nothing when the game comes
+    // back), with another client, or with the window closing, nothing is owed.
+    if (RunCutShort(held) || !IsChecked(启动1)) {
+        ForgetHeldBackStep();
+        return false;
+    }
+    // Still minimized, or another chain at work: a later look tries again.
+    if (GameHeldMinimized() || ChainWaiting()) return false;
+    void (*resumed)() = nullptr;
+    if (ReadPlace(GamePlace::PickScreenFlag) == 1) {
+        resumed = PickStep;
+    } else if (ReadPlace(GamePlace::InMatchFlag) == 1) {
+        // Entered meanwhile without its check (the game picked by itself,
+        // or the player did), or a wrong hero's that was not left.
+        resumed = MatchEntryCheck;
+    } else {
+        // Back in the lobby the 30-second tick plays on; between the screens
+        // (a match loading) a later look sees where the game went.
+        if (ReadPlace(GamePlace::LobbyFlag) == 1) ForgetHeldBackStep();
+        return false;
+    }
+    BeginChain(BeginStep("pick"));
+    resumed();
+    EndChain();
+    return true;
 }

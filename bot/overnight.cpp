@@ -9,6 +9,7 @@
 #include "bot/client.h"
 #include "bot/driver.h"
 #include "bot/input.h"
+#include "bot/lobby.h"
 #include "bot/notifyarea.h"
 #include "bot/power.h"
 #include "bot/responsive.h"
@@ -128,6 +129,11 @@ uint32_t NextChangeIn(const ViewState& state) {
         sooner(HeldBackLookPeriod);
     // The settle's end comes by time alone, and the game is looked for then.
     if (state.heldBack == HeldBack::Waking) sooner(SettleLeftMilliseconds());
+    // A pick that the minimized game held back waits for a look that sees
+    // the game again, and the player may restore it before the view ever saw
+    // it minimized.
+    StepTicket held;
+    if (HeldBackStep(held)) sooner(HeldBackLookPeriod);
     // The balloon is owed only while running: a wake for it while stopped
     // would come again at once, and again.
     if (state.running && state.heldBack == HeldBack::NotResponding && SilenceToldOf != GameProcessId) {
@@ -266,6 +272,9 @@ void OvernightTick() {
 void OvernightWake() {
     WakePending = false;
     OvernightTick();
+    // The player restores the game without any event of ours; while a pick
+    // is held back for it, this look, every second, is the first to see it.
+    ResumeHeldBackPick();
 }
 
 void SetTimedStopHourLength(uint32_t milliseconds) { HourLength = milliseconds; }

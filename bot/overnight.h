@@ -37,11 +37,14 @@ int32_t TimedStopHours();
 // events the view asks for a wake (WakeViewIn) only for what changes by
 // time alone: the tooltip's next minute, the deadline, the silence balloon.
 void OvernightTick();
-// The wake asked for came: OvernightTick, with no wake pending any more.
+// The wake asked for came: OvernightTick, with no wake pending any more;
+// then a pick that the minimized game held back is taken up if the game
+// shows again (ResumeHeldBackPick, bot/lobby.h).
 void OvernightWake();
-// While a minimized or silent game holds the running automation back (the
-// player restores it, or the game answers again, without any event of
-// ours), the view looks this often; stopped, it does not look.
+// While a minimized or silent game holds the running automation back, or a
+// pick that the minimized game held back waits (the player restores it, or
+// the game answers again, without any event of ours), the view looks this
+// often; stopped, it does not look for a held game.
 const uint32_t HeldBackLookPeriod = 1000;
 // A game silent for longer than this gets its balloon.
 const uint32_t SilenceBalloonAfter = 60000;

@@ -18,6 +18,9 @@ StepTicket Current = {0, 0, 0, "step"};
 
 bool ChainOpen = false;
 StepTicket ChainStep = {0, 0, 0, "step"};
+
+bool Held = false;
+StepTicket HeldStep = {0, 0, 0, "step"};
 }  // namespace
 
 StepTicket BeginStep(const char* name) {
@@ -39,7 +42,8 @@ bool RunCutShort(const StepTicket& step) {
 bool StepCutShort(const StepTicket& step) {
     // Input that a hung game did not take is not sent later either: it would
     // land on whatever screen the game shows when it recovers. A step that a
-    // minimized game held back starts again at a later tick, from its start.
+    // minimized game held back starts again, from its start, once the game
+    // shows (a lobby step at a later tick, a pick as soon as it is seen).
     if (RunCutShort(step) || step.endings != Endings) return true;
     Current = step;
     return false;
@@ -63,12 +67,26 @@ void BeginChain(const StepTicket& step) {
 
 void EndChain() { ChainOpen = false; }
 
+void HoldStepBack(const StepTicket& step) {
+    Held = true;
+    HeldStep = step;
+}
+
+bool HeldBackStep(StepTicket& step) {
+    if (Held) step = HeldStep;
+    return Held;
+}
+
+void ForgetHeldBackStep() { Held = false; }
+
 void ResetStepRules() {
     Stops = 0;
     Endings = 0;
     Current = {0, 0, 0, "step"};
     ChainOpen = false;
     ChainStep = Current;
+    Held = false;
+    HeldStep = Current;
     WalkPressing = 0;
     MainWindowClosing = 0;
 }

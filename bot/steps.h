@@ -60,6 +60,14 @@ bool ChainWaiting();
 void BeginChain(const StepTicket& step);
 void EndChain();
 
+// A pick or match-entry check that the minimized game held back, kept to run
+// again from its start once the game shows (bot/lobby.h): what it began
+// with. One at a time; a later one replaces it.
+void HoldStepBack(const StepTicket& step);
+// False when none is held back.
+bool HeldBackStep(StepTicket& step);
+void ForgetHeldBackStep();
+
 // For tests that play several runs in one process: no stop counted, no
-// chain open, no walk pressing, the window open.
+// chain open, no step held back, no walk pressing, the window open.
 void ResetStepRules();

@@ -23,7 +23,7 @@ bool Iconic = false;
 
 void Minimize() {
     KillTimer(Window, MinimizeTimer);
-    KillTimer(Window, MatchWatchTimer);
+    KillTimer(Window, ScreenWatchTimer);
     ShowWindow(Window, SW_MINIMIZE);
     Event("minimized");
 }
@@ -36,7 +36,8 @@ void ArmMishaps(HWND window) {
         if (Options.hangs[i].trigger.when == When::AfterStart)
             SetTimer(window, HangTimer + i, Options.hangs[i].trigger.ms, nullptr);
     if (Options.minimize.when == When::AfterStart) SetTimer(window, MinimizeTimer, Options.minimize.ms, nullptr);
-    if (Options.minimize.when == When::InMatch) SetTimer(window, MatchWatchTimer, 50, nullptr);
+    if (Options.minimize.when == When::InMatch || Options.minimize.when == When::OnPickScreen)
+        SetTimer(window, ScreenWatchTimer, 50, nullptr);
 }
 
 void AfterMainInput(UINT message, LPARAM lParam) {
@@ -52,8 +53,8 @@ bool OnMishapTimer(UINT_PTR id) {
         Minimize();
         return true;
     }
-    if (id == MatchWatchTimer) {
-        if (Value(InMatchFlag) == 1) Minimize();
+    if (id == ScreenWatchTimer) {
+        if (Value(Options.minimize.when == When::InMatch ? InMatchFlag : PickScreenFlag) == 1) Minimize();
         return true;
     }
     if (id >= HangTimer && id < HangTimer + static_cast<UINT_PTR>(MaxHangs)) {

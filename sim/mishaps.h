@@ -15,7 +15,8 @@
 // Minimized: ShowWindow(SW_MINIMIZE) on the main window, then the event
 // "minimized", once. For --minimize=match, InMatchFlag is looked at every
 // 50 ms from the start, so that a match begun in any way (a pick,
-// --state=match, a write from another process) counts. Posted input still
+// --state=match, a write from another process) counts; for --minimize=pick,
+// PickScreenFlag, the same way. Posted input still
 // reaches the minimized window's procedure, is traced and moves the game on,
 // as with the real client. Like an ordinary window it is restored by a
 // double click (DefWindowProc does that) or by the player; the trace then

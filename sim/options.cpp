@@ -31,7 +31,7 @@ bool ReadCount(const char* text, const char* end, UINT* value) {
 }
 
 // <ms> after start, or one of the named moments that this option allows.
-bool ReadTrigger(const char* text, const char* end, bool clickAllowed, bool matchAllowed, Trigger* trigger) {
+bool ReadTrigger(const char* text, const char* end, bool clickAllowed, bool screenAllowed, Trigger* trigger) {
     const char* point;
     if (clickAllowed && StartsWith(text, "dbl:", &point)) {
         const char* colon = static_cast<const char*>(memchr(point, ':', end - point));
@@ -44,8 +44,12 @@ bool ReadTrigger(const char* text, const char* end, bool clickAllowed, bool matc
         trigger->y = static_cast<int>(y);
         return true;
     }
-    if (matchAllowed && static_cast<size_t>(end - text) == 5 && strncmp(text, "match", 5) == 0) {
+    if (screenAllowed && static_cast<size_t>(end - text) == 5 && strncmp(text, "match", 5) == 0) {
         trigger->when = When::InMatch;
+        return true;
+    }
+    if (screenAllowed && static_cast<size_t>(end - text) == 4 && strncmp(text, "pick", 4) == 0) {
+        trigger->when = When::OnPickScreen;
         return true;
     }
     if (!ReadCount(text, end, &trigger->ms)) return false;
@@ -122,7 +126,7 @@ bool ParseOptions(int argc, char** argv, char* problem, size_t size) {
                 return false;
             }
             if (!ReadTrigger(v, v + strlen(v), false, true, &Options.minimize)) {
-                snprintf(problem, size, "300.exe: %s is not --minimize=<ms> or --minimize=match", a);
+                snprintf(problem, size, "300.exe: %s is not --minimize=<ms>, --minimize=pick or --minimize=match", a);
                 return false;
             }
         } else if (!StartsWith(a, "--place-offset=", &v) && strcmp(a, "--hide-places") != 0) {

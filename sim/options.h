@@ -24,8 +24,8 @@
 //                           most once (sim/mishaps.h)
 // <when> for --hang: <ms> after start (decimal), or dbl:<x>:<y>, right after
 // the main window handled a left double click at that client point (within
-// 3 px, as the game's points). <when> for --minimize: <ms> after start, or
-// match: as soon as InMatchFlag is 1.
+// 3 px, as the game's points). <when> for --minimize: <ms> after start,
+// pick: as soon as PickScreenFlag is 1, or match: as soon as InMatchFlag is 1.
 #pragma once
 #include <windows.h>
 
@@ -33,7 +33,7 @@
 #include <cstdint>
 #include <vector>
 
-enum class When { Never, AfterStart, DoubleClick, InMatch };
+enum class When { Never, AfterStart, DoubleClick, OnPickScreen, InMatch };
 
 struct Trigger {
     When when = When::Never;

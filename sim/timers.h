@@ -9,6 +9,6 @@ enum TimerId {
     ShowTimer,
     ExitTimer,
     MinimizeTimer,
-    MatchWatchTimer,
+    ScreenWatchTimer,
     HangTimer,  // the first of MaxHangs, one per --hang
 };

@@ -1,6 +1,7 @@
 // The player's PC left alone, end to end: a minimized game gets its keys
-// but the real pointer stays put; a game that stops taking its messages gets
-// nothing while it does, and nothing piles up for later.
+// but the real pointer stays put, and the pick it held back comes once the
+// player restores it; a game that stops taking its messages gets nothing
+// while it does, and nothing piles up for later.
 #include <gtest/gtest.h>
 
 #include "e2e/playthrough.h"
@@ -27,6 +28,15 @@ protected:
         std::printf("%s", PlaythroughSummary(run).c_str());
     }
     std::string Log() const { return ReadFileBytes(run.programDir + "\\aobing.log"); }
+    bool AwaitLog(const std::string& words, DWORD timeoutMs) {
+        const DWORD from = GetTickCount();
+        while (GetTickCount() - from < timeoutMs) {
+            if (Log().find(words) != std::string::npos) return true;
+            Sleep(100);
+        }
+        Note(run, "gave up waiting for the log's \"" + words + "\"");
+        return false;
+    }
 };
 
 // The client minimizes itself when its match shows. The first ultimate
@@ -73,6 +83,46 @@ TEST_F(HandsOffEndToEnd, MinimizedGameGetsItsKeysAndThePointerStays) {
     const std::string log = Log();
     EXPECT_EQ(LogCount(log, " skip what=glide reason=minimized"), 1u) << log;
     EXPECT_EQ(CloseProgramWindow(run, 15000), 0u);
+}
+
+// The client minimizes itself as its selection screen shows, 3 s before the
+// program's pick. The pick is held back: nothing double-clicks the minimized
+// client, which stays minimized. The player restores it, as from the
+// taskbar; the held pick then arrives and the match follows.
+TEST_F(HandsOffEndToEnd, PickHeldByAMinimizedGameArrivesOnceThePlayerRestoresIt) {
+    PlaythroughOptions options;
+    options.simArgs = "--load-ms=1000 --match-ms=120000 --minimize=pick";
+    options.pickWait = "3";
+    ASSERT_TRUE(StartPlaythrough(run, options)) << PlaythroughSummary(run);
+    ASSERT_TRUE(AwaitGameEvent(run, "minimized", 40000)) << PlaythroughSummary(run);
+    ASSERT_TRUE(AwaitLog(" skip what=pick reason=minimized", 20000)) << Log();
+    Trace trace = ReadTrace(run.sim.tracePath);
+    ASSERT_TRUE(IsIconic(run.sim.window)) << "the game came back in front of the player";
+    ASSERT_EQ(CountEvents(trace, "restored"), 0) << PlaythroughSummary(run);
+    EXPECT_EQ(CountEvents(trace, "picked 28"), 0);
+    Note(run, "the player restores the game");
+    ShowWindow(run.sim.window, SW_RESTORE);
+    ASSERT_TRUE(AwaitGameEvent(run, "restored", 5000)) << PlaythroughSummary(run);
+    // The view looks every second while the game is held minimized; the
+    // 30 s tick would see it too.
+    ASSERT_TRUE(AwaitGameEvent(run, "picked 28", 45000)) << PlaythroughSummary(run);
+    ASSERT_TRUE(AwaitGameEvent(run, "state match", 10000)) << PlaythroughSummary(run);
+    EXPECT_EQ(CloseProgramWindow(run, 15000), 0u);
+
+    trace = ReadTrace(run.sim.tracePath);
+    const uint32_t minimizedAt = EventTick(trace, "minimized");
+    const uint32_t restoredAt = EventTick(trace, "restored");
+    for (const TraceRecord& r : RecordsOf(trace, "main")) {
+        if (r.message == WM_LBUTTONDBLCLK && static_cast<int32_t>(r.tick - minimizedAt) > 0) {
+            EXPECT_GT(static_cast<int32_t>(r.tick - restoredAt), 0) << "a double click at tick " << r.tick;
+        }
+    }
+    EXPECT_EQ(CountEvents(trace, "restored"), 1) << "restored by the player alone";
+    EXPECT_EQ(CountEvents(trace, "selected 28"), 1);
+    EXPECT_GT(static_cast<int32_t>(EventTick(trace, "selected 28") - restoredAt), 0);
+    const std::string log = Log();
+    EXPECT_EQ(LogCount(log, " skip what=pick reason=minimized"), 1u) << log;
+    EXPECT_EQ(LogCount(log, " pick hero=28"), 1u) << log;
 }
 
 // The client hangs for 20 s right after the lobby's first double click. The

@@ -569,12 +569,32 @@ TEST(GameSim, MinimizedWindowStillTakesPostedInput) {
     }
 }
 
+// Minimized as the selection screen shows, not in the lobby before it; the
+// player restores it from the taskbar (another process's ShowWindow here),
+// and the trace says so.
+TEST(GameSim, MinimizedAsTheSelectionScreenShowsUntilThePlayerRestoresIt) {
+    GameSim sim = StartGameSim("--minimize=pick --set=LobbyOption=1");
+    ASSERT_NE(sim.window, nullptr);
+    Sleep(300);
+    EXPECT_FALSE(IsIconic(sim.window)) << "minimized in the lobby";
+    PostDoubleClick(sim.window, 931, 420);
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "minimized", 3000));
+    EXPECT_TRUE(IsIconic(sim.window));
+    ShowWindow(sim.window, SW_RESTORE);
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "restored", 3000));
+    EXPECT_FALSE(IsIconic(sim.window));
+    const Trace trace = ReadTrace(sim.tracePath);
+    EXPECT_LT(EventIndex(trace, "state pick"), EventIndex(trace, "minimized"));
+    EXPECT_EQ(CountEvents(trace, "minimized"), 1);
+    StopGameSim(sim);
+}
+
 TEST(GameSim, MalformedHangOrMinimizeIsRefused) {
     static const char* const refused[] = {
         "--hang=500",           "--hang=500,",         "--hang=500,0",         "--hang=x,500",
         "--hang=-5,500",        "--hang=dbl:931,500",  "--hang=dbl:931:42x,500", "--hang=dbl::420,500",
         "--hang=match,500",     "--minimize=",         "--minimize=soon",      "--minimize=dbl:1:2",
-        "--minimize=12ms",
+        "--minimize=12ms",      "--hang=pick,500",     "--minimize=picks",
     };
     for (const char* option : refused) {
         SCOPED_TRACE(option);

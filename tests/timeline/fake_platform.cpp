@@ -598,6 +598,9 @@ void SetGameMinimized(bool minimized) { Minimized = minimized; }
 void MinimizeGameAt(int64_t time) {
     Schedule(GameChanges, time, "", [] { Minimized = true; });
 }
+void RestoreGameAt(int64_t time) {
+    Schedule(GameChanges, time, "", [] { Minimized = false; });
+}
 namespace {
 void OnTop(const Cover& rect, bool own) { Stack.insert(Stack.begin(), ScreenWindow{rect, own}); }
 void TakeAway(bool own) {

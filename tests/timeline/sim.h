@@ -138,6 +138,9 @@ void PlaceCursor(int32_t x, int32_t y);
 // 640; it may be minimized, or other programs' windows may lie over it.
 void SetGameMinimized(bool minimized);
 void MinimizeGameAt(int64_t time);
+// Restored by the player, as the game's own change: it may come inside a
+// plain pause.
+void RestoreGameAt(int64_t time);
 // The windows over the game, the program's own and other programs', lie in
 // one z-order: each shown goes on top of those before it.
 // Covered whole (or uncovered whole) by another program's window on top;

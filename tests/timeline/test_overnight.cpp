@@ -559,7 +559,7 @@ TEST_F(Overnight, StoppedProgramsBalloonsPromiseNoPlay) {
 // A minimized game starts no new match: each lobby or pick step that would
 // double-click it ends at once, the game stays minimized, the tooltip says
 // why and one balloon a minimized episode tells the player what to do; once
-// restored, the next tick plays.
+// restored, the next tick plays the lobby, and a held pick comes at once.
 TEST_F(Overnight, MinimizedGameHoldsTheLobbyAndPickStepsBack) {
     const std::string heldTip = "奥冰脚本：游戏已最小化";
     const std::string balloon = "游戏已最小化，还原游戏后继续开局";
@@ -589,20 +589,16 @@ TEST_F(Overnight, MinimizedGameHoldsTheLobbyAndPickStepsBack) {
         EXPECT_EQ(tray::Tips().back().what, heldTip);
         EXPECT_EQ(Texts(tray::Balloons()), (std::vector<std::string>{balloon}));
         EXPECT_EQ(CurrentViewState().heldBack, HeldBack::Minimized);
-        // Restored by the player: the next tick's lobby step plays, and a
-        // later minimized episode is told again.
+        // Restored by the player: the held pick comes at the view's next
+        // look, the next tick's lobby step plays, and a later minimized
+        // episode is told again.
         sim::UserActionAt(50000, "restore", [] { sim::SetGameMinimized(false); });
         sim::RunUntil(52000);
         EXPECT_NE(tray::Tips().back().what, heldTip);
-        if (r.minimizeAt > 0) {
-            // Back in the lobby for the next cycle, as a selection left
-            // alone ends.
-            sim::SetValue(sim::PickScreenFlag, 0);
-            sim::SetValue(sim::LobbyFlag, 1);
-        }
+        EXPECT_EQ(sim::TraceOf("L dbl 817,265").size(), r.minimizeAt > 0 ? 1u : 0u);
         const size_t before = sim::TraceOf("L dbl 543,51").size();
         sim::RunUntil(70000);
-        EXPECT_EQ(sim::TraceOf("L dbl 543,51").size(), before + 1);
+        EXPECT_EQ(sim::TraceOf("L dbl 543,51").size(), before + (r.minimizeAt > 0 ? 0 : 1));
         // Minimized again in the match that follows: its end brings the
         // next lobby step, held back and told again.
         sim::MinimizeGameAt(80000);

@@ -114,6 +114,25 @@ void GameClientPoll() {
     if (firstClient && GameMismatch == 0) ShowMessage("脚本初始化成功！", 0, std::string(HintTitle));
 }
 
+void LookForGameClientAgain() {
+    // A look-out already running goes on as it would have.
+    if (GameProcessId == 0) {
+        GameClientPoll();
+        return;
+    }
+    // The client may have ended, or been started again, while the system
+    // slept, and the window handle kept may name another window by now.
+    GameProcessId = 0;
+    GameWindowHandle = 0;
+    GameMismatch = 0;
+    if (ProcessExists(GameImageName) && TakeGameClientIfFound()) {
+        CheckClientBuild();
+        return;
+    }
+    ++Serial;
+    WritePeriod(判断游戏, PollPeriod);
+}
+
 namespace {
 uint32_t GameProcess() { return static_cast<uint32_t>(GameProcessId); }
 }  // namespace

@@ -33,6 +33,12 @@ void FirstLookForGameClient();
 // One tick of the one-second look-out.
 void GameClientPoll();
 
+// After the system woke: the game is looked for again as at a client's
+// return (process, window, nine places), without a loss in the log or the
+// summary. The client found, even the same one, counts as found again; none
+// found starts the one-second look-out.
+void LookForGameClientAgain();
+
 // Counts the clients found so far: a step that began with another value
 // belongs to a client that is gone.
 int32_t GameClientSerial();

@@ -6,6 +6,7 @@
 #include "bot/input.h"
 #include "bot/lobby.h"
 #include "bot/match.h"
+#include "bot/power.h"
 #include "bot/responsive.h"
 #include "bot/steps.h"
 #include "bot/summary.h"
@@ -19,6 +20,7 @@ void StartStop(const char* stopReason) {
     if (IsChecked(启动1)) {
         LogEvent("start");
         SummaryStarts();
+        KeepAwakeFollowsPlay();
         WritePeriod(固定30秒, 30000);
         PlainPause(2000);
         // The lobby step tests the lobby itself, after its lobby wait; it
@@ -35,12 +37,15 @@ void StartStop(const char* stopReason) {
         LogEvent("stop", stopReason ? std::string("reason=") + stopReason : std::string());
         SummaryStops();
         LogEvent("summary", SummaryFields());
+        KeepAwakeFollowsPlay();
     }
 }
 
 int32_t StopsMade() { return Stops; }
 
 void ThirtySecondTick() {
+    // Just woken, the game may not be back yet: the settle time passes first.
+    if (PowerHoldsInput()) return;
     // A client that has gone is dropped here and looked for again.
     const StepTicket step = BeginStep("tick");
     RecheckSilentGame();
@@ -58,6 +63,10 @@ void ThirtySecondTick() {
 void DSkillCooldownTick() { DSkillReady = 1; }
 
 void PickButtonClicked() {
+    if (PowerHoldsInput()) {
+        LogEvent("skip", "what=pick reason=waking");
+        return;
+    }
     // In a match the pick would clear the hero, click the battlefield and
     // then leave the match over a hero it took for the wrong one.
     if (ReadPlace(GamePlace::InMatchFlag) == 1) {
@@ -77,4 +86,6 @@ void AutomationExits(const std::string& reason) {
     LogEvent("exit", reason.empty() ? "" : "reason=" + reason);
     SummaryStops();
     LogEvent("summary", SummaryFields());
+    // Play ends with the window, whatever the box still says.
+    KeepAwakeEnds();
 }

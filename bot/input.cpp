@@ -1,6 +1,7 @@
 #include "bot/input.h"
 
 #include "bot/client.h"
+#include "bot/power.h"
 #include "bot/responsive.h"
 #include "gameio/posting.h"
 #include "gameio/runlog.h"
@@ -8,8 +9,13 @@
 
 namespace {
 // Every input of a step goes to the client found, while it is there, holds
-// the nine places and answers.
-bool InputGoesThrough() { return GameInputAllowed() && GameTakesInput(); }
+// the nine places and answers, and not while the system sleeps or has just
+// woken.
+bool InputGoesThrough() { return !PowerHoldsInput() && GameInputAllowed() && GameTakesInput(); }
+
+// The real cursor and buttons: never on a locked desktop either, which
+// refuses them.
+bool RealInputGoes() { return !PowerHoldsInput() && !DesktopLocked() && GameInputAllowed(); }
 }  // namespace
 
 bool PressKey(int32_t virtualKey) {
@@ -89,18 +95,6 @@ bool WriteTextToGame(GamePlace place, const std::string& text) {
     return InputGoesThrough() && Written(place, WritePlaceText(place, text));
 }
 
-bool GlideCursorTo(int32_t x, int32_t y) {
-    if (!GameInputAllowed()) return false;
-    StepCursorTo(GameWindowHandle, x, y);
-    return true;
-}
-
-bool SetCursorAt(int32_t x, int32_t y) {
-    if (!GameInputAllowed()) return false;
-    SetCursorToClient(GameWindowHandle, x, y);
-    return true;
-}
-
 namespace {
 const uint32_t PlayerQuietMilliseconds = 3000;
 // The system stamps our own injected input a little after we do, when it
@@ -130,6 +124,12 @@ bool SkipRealInput(const char* what, const char* reason) {
 // glide there walks the player's cursor into a corner, and a press lands
 // wherever it stops.
 bool RealInputAllowed(const char* what, bool reachesGame) {
+    // The secure desktop refuses real input, and the player who locked it
+    // is away: the keys go on posted.
+    if (DesktopLocked()) {
+        NoteCursorHeldByLock();
+        return SkipRealInput(what, "locked");
+    }
     if (WindowMinimized(GameWindowHandle)) return SkipRealInput(what, "minimized");
     if (!reachesGame) return SkipRealInput(what, "covered");
     if (PlayerActive()) return SkipRealInput(what, "player-active");
@@ -142,11 +142,32 @@ bool GameShowsAt(const char* what, int32_t x, int32_t y) {
     return RealInputAllowed(what, WindowShowsAt(GameWindowHandle, x, y));
 }
 
+namespace {
+// The pointer over the program's own window disturbs no one, and the game
+// reads the cursor's place all the same.
+bool CursorPointShowsGame(int32_t x, int32_t y) {
+    return WindowShowsAt(GameWindowHandle, x, y) || OwnWindowAt(GameWindowHandle, x, y);
+}
+}  // namespace
+
 bool CursorMayGoTo(const char* what, int32_t x, int32_t y) {
     if (!InputGoesThrough()) return false;
-    // The pointer over the program's own window disturbs no one, and the game
-    // reads the cursor's place all the same.
-    return RealInputAllowed(what, WindowShowsAt(GameWindowHandle, x, y) || OwnWindowAt(GameWindowHandle, x, y));
+    return RealInputAllowed(what, CursorPointShowsGame(x, y));
+}
+
+bool SetCursorAt(const char* what, int32_t x, int32_t y) {
+    if (!RealInputGoes()) return false;
+    if (!SetCursorToClient(GameWindowHandle, x, y)) return SkipRealInput(what, "input-refused");
+    return true;
+}
+
+bool GlideCursorTo(const char* what, int32_t x, int32_t y) {
+    if (!RealInputGoes()) return false;
+    if (!StepCursorTo(GameWindowHandle, x, y)) return SkipRealInput(what, "input-refused");
+    // The one-unit moves go through the player's pointer speed and
+    // acceleration: a slow pointer stops short, a fast one passes the point.
+    if (!CursorPointShowsGame(x, y)) return true;
+    return SetCursorAt(what, x, y);
 }
 
 bool GameMinimized(const char* what) {
@@ -173,15 +194,19 @@ bool InjectedDoubleClick(MouseButton button, int32_t x, int32_t y, const StepTic
     // hold inside a click lets nothing else run, and WalkPressing keeps the
     // cursor where this walk put it through the gap.
     WalkPressing = 1;
-    ClickMouse(button, MouseAction::Click);
+    if (!ClickMouse(button, MouseAction::Click)) {
+        WalkPressing = 0;
+        return SkipRealInput("move", "input-refused");
+    }
     TimedWait(static_cast<int32_t>(DoubleClickTime()), WaitUnit::Milliseconds);
     // The player's own move just after our press passes for ours (the
     // system stamps our input late), and another program's move leaves no
     // stamp at all: only the cursor's place tells.
     const bool second = !StepCutShort(step) && GameUnderCursor("move") && CursorStillAt(x, y);
-    if (second) ClickMouse(button, MouseAction::Click);
+    const bool pressed = second && ClickMouse(button, MouseAction::Click);
     WalkPressing = 0;
-    return second;
+    if (second && !pressed) return SkipRealInput("move", "input-refused");
+    return pressed;
 }
 
 int32_t NumberInBox(Control control) { return TextToInt(ReadText(control)); }

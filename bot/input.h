@@ -42,8 +42,9 @@ bool WriteTextToGame(GamePlace place, const std::string& text);
 // press is made only while the game window is not minimized, is the window
 // (or holds the child) under the point, and the player has not used the
 // keyboard or mouse in the last 3 s (our own injected input not counted).
-// Otherwise one "skip what=<what> reason=minimized|covered|player-active"
-// line says why, and false.
+// Otherwise one "skip what=<what> reason=locked|minimized|covered|
+// player-active" line says why, and false: a locked desktop refuses real
+// input, and its skip is noted for the view (NoteCursorHeldByLock).
 bool GameShowsAt(const char* what, int32_t x, int32_t y);
 bool GameUnderCursor(const char* what);
 // For a glide alone: the program's own windows over the point count as the
@@ -52,8 +53,12 @@ bool CursorMayGoTo(const char* what, int32_t x, int32_t y);
 // True, with one "skip what=<what> reason=minimized", when the game is
 // minimized.
 bool GameMinimized(const char* what);
-bool GlideCursorTo(int32_t x, int32_t y);
-bool SetCursorAt(int32_t x, int32_t y);
+// The glide ends with the cursor set exactly on the point, where the game (or
+// the program's own window) still shows. A cursor step that the system
+// refuses ends at once, with "skip what=<what> reason=input-refused", and
+// false; so does one made while the system sleeps or the desktop is locked.
+bool GlideCursorTo(const char* what, int32_t x, int32_t y);
+bool SetCursorAt(const char* what, int32_t x, int32_t y);
 // A force walk's two presses with the system's double-click gap, as one
 // unit: WalkPressing holds every routine and walk off the cursor in the gap.
 // Each press is made only on the game (as above, what=move); the second not

@@ -5,6 +5,7 @@
 #include "bot/gamestate.h"
 #include "bot/input.h"
 #include "bot/match.h"
+#include "bot/power.h"
 #include "bot/summary.h"
 #include "gameio/runlog.h"
 #include "gameio/services.h"
@@ -53,7 +54,7 @@ void LobbyChain() {
 // each tick start another lobby step inside the waiting one, none of them
 // ever reaching its click.
 void LobbyStep() {
-    if (ChainWaiting()) return;
+    if (PowerHoldsInput() || ChainWaiting()) return;
     BeginChain(BeginStep("lobby"));
     LobbyChain();
     EndChain();

@@ -6,6 +6,7 @@
 
 #include "bot/gamestate.h"
 #include "bot/input.h"
+#include "bot/power.h"
 #include "bot/summary.h"
 #include "gameio/runlog.h"
 #include "gameio/services.h"
@@ -77,7 +78,7 @@ void UltimateRoutine() {
         // R is cast at the cursor (smart casting), so the real cursor goes
         // there, when the player's hand is off the mouse; R is posted either
         // way.
-        if (CursorMayGoTo("glide", 512, 349)) GlideCursorTo(512, 349);
+        if (CursorMayGoTo("glide", 512, 349)) GlideCursorTo("glide", 512, 349);
     }
     PlainPause(50);
     bool cast = false;
@@ -94,6 +95,7 @@ void UltimateRoutine() {
 }
 
 void AutoUltimateTick() {
+    if (PowerHoldsInput()) return;
     if (ReadPlace(GamePlace::InMatchFlag) != 1) return;
     if (IsChecked(选择框7)) return;
     UltimateRoutine();
@@ -117,13 +119,12 @@ void MovementRoutine() {
         // The real cursor and button act on whatever is in front: with the
         // game covered or minimized the order is not given at all.
         if (GameShowsAt("move", 850, 476)) {
-            // The glide leaves the cursor where the last single step landed;
-            // setting it afterwards makes the point exact.
-            GlideCursorTo(850, 476);
-            SetCursorAt(850, 476);
+            // A cursor that the system refuses to move stands elsewhere: the
+            // presses would land there.
+            const bool placed = GlideCursorTo("move", 850, 476);
             PlainPause(10);
             if (r == 1) {
-                sent = InjectedDoubleClick(MouseButton::Right, 850, 476, step);
+                if (placed) sent = InjectedDoubleClick(MouseButton::Right, 850, 476, step);
                 if (StepCutShort(step)) return;
             } else {
                 sent = RightClickAt(x, y);

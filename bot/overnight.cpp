@@ -10,6 +10,7 @@
 #include "bot/driver.h"
 #include "bot/input.h"
 #include "bot/notifyarea.h"
+#include "bot/power.h"
 #include "bot/responsive.h"
 #include "bot/summary.h"
 #include "gameio/memory.h"
@@ -59,10 +60,13 @@ bool ClientDenied() {
 }
 
 HeldBack CurrentHold() {
+    // Just woken, the client found before the sleep says nothing yet.
+    if (SettleLeftMilliseconds() > 0) return HeldBack::Waking;
     if (GameProcessId == 0) return HeldBack::NoGame;
     if (GameMismatch != 0) return ClientDenied() ? HeldBack::Denied : HeldBack::Mismatch;
     if (GameNotResponding()) return HeldBack::NotResponding;
     if (GameHeldMinimized()) return HeldBack::Minimized;
+    if (DesktopLockHoldsCursor()) return HeldBack::Locked;
     return HeldBack::None;
 }
 
@@ -73,6 +77,8 @@ const char* HoldWords(HeldBack hold) {
         case HeldBack::Denied: return "游戏以管理员身份运行";
         case HeldBack::NotResponding: return "游戏未响应";
         case HeldBack::Minimized: return "游戏已最小化";
+        case HeldBack::Locked: return "桌面已锁定，只按键";
+        case HeldBack::Waking: return "电脑刚唤醒，稍后继续";
         case HeldBack::None: break;
     }
     return "";
@@ -119,6 +125,8 @@ uint32_t NextChangeIn(const ViewState& state) {
     // comes as an event of ours.
     if (state.heldBack == HeldBack::Minimized || state.heldBack == HeldBack::NotResponding)
         sooner(HeldBackLookPeriod);
+    // The settle's end comes by time alone, and the game is looked for then.
+    if (state.heldBack == HeldBack::Waking) sooner(SettleLeftMilliseconds());
     // The balloon is owed only while running: a wake for it while stopped
     // would come again at once, and again.
     if (state.running && state.heldBack == HeldBack::NotResponding && SilenceToldOf != GameProcessId) {
@@ -148,9 +156,10 @@ void TellClientChanges() {
         SeenProcess = process;
     }
     if (serial != SeenSerial) {
-        // Each client found counts once: with a client seen, any new count
-        // means that client was dropped.
-        if (SeenProcess != 0) LossOpen = true;
+        // Each client found counts once: with a client seen, a new count
+        // means that client was dropped, unless the same one was found again
+        // (after the system woke).
+        if (SeenProcess != 0 && process != SeenProcess) LossOpen = true;
         if (SeenProcess != 0 && process == 0 && LostToldOf != SeenProcess) {
             LostToldOf = SeenProcess;
             ShowTrayBalloon("游戏已退出，等待游戏重新启动");
@@ -233,6 +242,9 @@ int32_t TimedStopHours() { return ChosenHours; }
 
 void OvernightTick() {
     MeetDeadline();
+    // The settle's end: the game is looked for again now, not at the next
+    // step, so that the tip says what was found.
+    PowerHoldsInput();
     // A silent game is asked again here, stopped or not: the steps and the
     // 30 s tick ask only while running, and a start would otherwise show
     // an old silence for up to 30 s.

@@ -8,7 +8,7 @@
 
 // What holds a running automation back, strongest first; each wins over
 // "挂机中", and the first that applies is the one told.
-enum class HeldBack : int32_t { None, NoGame, Mismatch, Denied, NotResponding, Minimized };
+enum class HeldBack : int32_t { None, Waking, NoGame, Mismatch, Denied, NotResponding, Minimized, Locked };
 
 struct ViewState {
     bool running = false;

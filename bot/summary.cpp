@@ -36,7 +36,7 @@ void FormatSummaryFields(char* out, size_t size) {
         const char* name;
         Tally tally;
     } counts[] = {{"matches=", Tally::Matches},  {" wrong=", Tally::WrongHeroes}, {" ultimates=", Tally::Ultimates},
-                  {" revives=", Tally::Revives}, {" lost=", Tally::Losses}};
+                  {" revives=", Tally::Revives}, {" lost=", Tally::Losses},  {" sleeps=", Tally::Sleeps}};
     for (const auto& c : counts) {
         AppendText(text, c.name);
         AppendDecimal(text, Count(c.tally));

@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <string>
 
-enum class Tally : int32_t { Matches, WrongHeroes, Ultimates, Revives, Losses, Count };
+enum class Tally : int32_t { Matches, WrongHeroes, Ultimates, Revives, Losses, Sleeps, Count };
 
 void CountFor(Tally tally);
 // Counters back to zero and the running time from now.
 void SummaryStarts();
 // The running time stands still until the next start.
 void SummaryStops();
-// "matches=N wrong=N ultimates=N revives=N lost=N running=HH:MM:SS"
+// "matches=N wrong=N ultimates=N revives=N lost=N sleeps=N running=HH:MM:SS"
 std::string SummaryFields();
 // The same text in a caller's buffer, without touching the heap: for the
 // crash filter.

@@ -145,77 +145,79 @@ uint32_t SendMouseInput(uint32_t flags, int32_t dx, int32_t dy) {
     return sent;
 }
 
-void StepCursorTo(int32_t window, int32_t x, int32_t y) {
-    Point origin = TargetOrigin(window);
-    int32_t tx = origin.x + x;
-    int32_t ty = origin.y + y;
-    POINT start = {0, 0};
-    GetCursorPos(&start);
-    POINT now = start;
-
-    // One-unit moves, so the client sees the pointer travel as a hand would
-    // move it; the count bounds a target the cursor can never reach.
+namespace {
+// One leg of the glide, along x or y: true when it reached the target or ran
+// to the move bound (the caller then sets the cursor), false when the system
+// refused the input.
+bool StepAxis(bool alongX, int32_t from, int32_t target) {
+    if (target == from) return true;
+    const int32_t step = target < from ? -1 : 1;
+    int32_t last = from;
+    int32_t still = 0;
+    // The count bounds a target the cursor can never reach.
     const int kMaxMoves = 10000;
-    if (tx != start.x) {
-        int32_t step = tx < start.x ? -1 : 1;
-        for (int moves = 0; moves <= kMaxMoves; ++moves) {
-            SendMouseInput(MOUSEEVENTF_MOVE, step, 0);
-            GetCursorPos(&now);
-            if (step < 0 ? now.x <= tx : now.x >= tx) break;
-        }
+    for (int moves = 0; moves <= kMaxMoves; ++moves) {
+        if (SendMouseInput(MOUSEEVENTF_MOVE, alongX ? step : 0, alongX ? 0 : step) == 0) return false;
+        POINT now = {0, 0};
+        if (!GetCursorPos(&now)) return false;
+        const int32_t at = alongX ? now.x : now.y;
+        if (step < 0 ? at <= target : at >= target) return true;
+        still = at == last ? still + 1 : 0;
+        if (still >= StillMovesBound) return false;
+        last = at;
     }
-    if (ty != start.y) {
-        int32_t step = ty < start.y ? -1 : 1;
-        for (int moves = 0; moves <= kMaxMoves; ++moves) {
-            SendMouseInput(MOUSEEVENTF_MOVE, 0, step);
-            GetCursorPos(&now);
-            if (step < 0 ? now.y <= ty : now.y >= ty) break;
-        }
-    }
+    return true;
 }
+}  // namespace
 
-void SetCursorToClient(int32_t window, int32_t x, int32_t y) {
+bool StepCursorTo(int32_t window, int32_t x, int32_t y) {
     Point origin = TargetOrigin(window);
-    SetCursorPos(origin.x + x, origin.y + y);
-    OwnInputTick = TickCount();
+    POINT start = {0, 0};
+    if (!GetCursorPos(&start)) return false;
+    // One-unit moves, so the client sees the pointer travel as a hand would
+    // move it.
+    return StepAxis(true, start.x, origin.x + x) && StepAxis(false, start.y, origin.y + y);
 }
 
-void ClickMouse(MouseButton button, MouseAction action, std::optional<int32_t> holdMilliseconds) {
+bool SetCursorToClient(int32_t window, int32_t x, int32_t y) {
+    Point origin = TargetOrigin(window);
+    const bool set = SetCursorPos(origin.x + x, origin.y + y) != 0;
+    OwnInputTick = TickCount();
+    return set;
+}
+
+bool ClickMouse(MouseButton button, MouseAction action, std::optional<int32_t> holdMilliseconds) {
     int32_t hold = holdMilliseconds ? *holdMilliseconds : 50;
     uint32_t down, up;
     switch (ButtonIndex(button)) {
     case 1: down = MOUSEEVENTF_LEFTDOWN; up = MOUSEEVENTF_LEFTUP; break;
     case 2: down = MOUSEEVENTF_RIGHTDOWN; up = MOUSEEVENTF_RIGHTUP; break;
     case 3: down = MOUSEEVENTF_MIDDLEDOWN; up = MOUSEEVENTF_MIDDLEUP; break;
-    default: return;
+    default: return false;
     }
-    // A hold of 0 is no pause at all.
+    // A hold of 0 is no pause at all. A press refused leaves the button up,
+    // and its release is not sent either.
+    auto click = [&] {
+        if (SendMouseInput(down) == 0) return false;
+        PlainPause(hold);
+        return SendMouseInput(up) != 0;
+    };
     switch (ActionIndex(action)) {
     case 1:
-        SendMouseInput(down);
-        PlainPause(hold);
-        SendMouseInput(up);
-        break;
+        return click();
     case 2:
-        SendMouseInput(down);
-        PlainPause(hold);
-        SendMouseInput(up);
+        if (!click()) return false;
         TimedWait((int32_t)DoubleClickTime(), WaitUnit::Milliseconds);
         // Closing the program during the click ends it here: the button is
         // up again, and a second press would be input sent after the close.
-        if (WaitsAbandoned()) break;
-        SendMouseInput(down);
-        PlainPause(hold);
-        SendMouseInput(up);
-        break;
+        if (WaitsAbandoned()) return true;
+        return click();
     case 3:
-        SendMouseInput(down);
-        break;
+        return SendMouseInput(down) != 0;
     case 4:
-        SendMouseInput(up);
-        break;
+        return SendMouseInput(up) != 0;
     default:
-        break;
+        return false;
     }
 }
 

@@ -19,12 +19,20 @@ void PostMouse(int32_t window = 0, std::optional<int32_t> x = std::nullopt,
                MouseButton button = MouseButton::Left,
                MouseAction action = MouseAction::Click);
 uint32_t SendMouseInput(uint32_t flags, int32_t dx = 0, int32_t dy = 0);
-void StepCursorTo(int32_t window, int32_t x, int32_t y);
-void SetCursorToClient(int32_t window, int32_t x, int32_t y);
+// Each says whether the system took the input. A locked desktop, or a
+// console or remote session disconnected, refuses real input: SetCursorPos
+// or SendInput returns 0, or the cursor stays where it is. The glide then
+// ends at once, at the first refusal or after StillMovesBound one-unit moves
+// in a row that left the cursor where it was; the bound lies above the
+// slowest pointer speed's units to a pixel (32), so a slow glide goes on.
+const int32_t StillMovesBound = 50;
+bool StepCursorTo(int32_t window, int32_t x, int32_t y);
+bool SetCursorToClient(int32_t window, int32_t x, int32_t y);
 // The hold between a button's press and release blocks the thread: a message
 // handled there could start input of its own while the button is down. The
-// gap between the two clicks of a double click lets messages flow.
-void ClickMouse(MouseButton button = MouseButton::Left,
+// gap between the two clicks of a double click lets messages flow. A press
+// the system refuses ends the click there.
+bool ClickMouse(MouseButton button = MouseButton::Left,
                 MouseAction action = MouseAction::Click,
                 std::optional<int32_t> holdMilliseconds = std::nullopt);
 // Where real input would land. True when window is minimized (its client

@@ -12,11 +12,13 @@
 #include "bot/steps.h"
 #include "bot/summary.h"
 #include "bot/match.h"
+#include "bot/power.h"
 #include "gameio/discovery.h"
 #include "gameio/keyboard.h"
 #include "gameio/memory.h"
 #include "gameio/mouse.h"
 #include "gameio/posting.h"
+#include "gameio/power.h"
 #include "gameio/runlog.h"
 #include "gameio/services.h"
 #include "gameio/waits.h"
@@ -74,6 +76,12 @@ int64_t OwnInjection = Never;
 uint32_t TickBase = 0;
 // Spans of virtual time in which the game's window answers no message.
 std::vector<std::pair<int64_t, int64_t>> Silences;
+// Pixels that one relative move of one unit carries the cursor.
+double PointerSpeed = 1.0;
+// SetCursorPos and SendInput return 0 and leave the cursor where it is.
+bool RealInputRefused = false;
+// The thread's execution state, as SetThreadExecutionState keeps it.
+uint32_t ExecutionState = ExecutionContinuous;
 
 // The client.
 enum class Stage { Lobby, Picking, Match };
@@ -389,6 +397,10 @@ void Reset() {
     PlayerInput = OwnInjection = Never;
     TickBase = 0;
     Silences.clear();
+    PointerSpeed = 1.0;
+    RealInputRefused = false;
+    ExecutionState = ExecutionContinuous;
+    ResetPowerState();
     // The rules between steps start over too: a test run alone and in the
     // whole binary takes the same path.
     ResetStepRules();
@@ -704,21 +716,43 @@ void PostMouse(int32_t window, std::optional<int32_t> x, std::optional<int32_t> 
 }
 
 // The cursor is kept in the game's client coordinates; a glide towards
-// another window's point would end elsewhere.
-void StepCursorTo(int32_t window, int32_t x, int32_t y) {
+// another window's point would end elsewhere. Each one-unit move carries the
+// cursor PointerSpeed pixels, the fractions kept as the system keeps them,
+// and a leg ends once the cursor reaches or passes its target, or after the
+// real code's bound of moves.
+bool StepCursorTo(int32_t window, int32_t x, int32_t y) {
+    if (RealInputRefused) {
+        Record("refused glide " + PointText(x, y) + WindowSuffix(window));
+        return false;
+    }
     Record("glide " + PointText(x, y) + WindowSuffix(window));
     Injected();
-    if (!IsClientWindow(window)) return;
-    CursorCX = x;
-    CursorCY = y;
+    if (!IsClientWindow(window)) return true;
+    auto leg = [](int32_t& at, int32_t target) {
+        if (at == target) return;
+        const int32_t from = at;
+        const int32_t step = target < from ? -1 : 1;
+        for (int moves = 0; moves <= 10000; ++moves) {
+            at = from + step * static_cast<int32_t>((moves + 1) * PointerSpeed + 1e-9);
+            if (step < 0 ? at <= target : at >= target) return;
+        }
+    };
+    leg(CursorCX, x);
+    leg(CursorCY, y);
+    return true;
 }
 
-void SetCursorToClient(int32_t window, int32_t x, int32_t y) {
+bool SetCursorToClient(int32_t window, int32_t x, int32_t y) {
+    if (RealInputRefused) {
+        Record("refused cursor " + PointText(x, y) + WindowSuffix(window));
+        return false;
+    }
     Record("cursor " + PointText(x, y) + WindowSuffix(window));
     Injected();
-    if (!IsClientWindow(window)) return;
+    if (!IsClientWindow(window)) return true;
     CursorCX = x;
     CursorCY = y;
+    return true;
 }
 
 uint32_t DoubleClickTime() { return 500; }
@@ -784,25 +818,30 @@ bool WindowAnswers(int32_t window, uint32_t timeout) {
 }
 
 // As the real one: the hold blocks, the gap of a double click lets messages
-// flow.
-void ClickMouse(MouseButton button, MouseAction action, std::optional<int32_t> hold) {
+// flow; a press refused ends the click, its release not sent.
+bool ClickMouse(MouseButton button, MouseAction action, std::optional<int32_t> hold) {
     int32_t holdMs = hold.value_or(50);
     const char* b = button == MouseButton::Left ? "L" : button == MouseButton::Right ? "R" : "other";
     auto event = [&](const char* edge) {
+        if (RealInputRefused) {
+            Record(std::string("refused inject ") + b + " " + edge);
+            return false;
+        }
         Record(std::string("inject ") + b + " " + edge + " at " + PointText(CursorCX, CursorCY));
         Injected();
+        return true;
     };
-    if (action == MouseAction::Click || action == MouseAction::DoubleClick) {
-        event("down");
+    auto click = [&] {
+        if (!event("down")) return false;
         PlainPause(holdMs);
-        event("up");
-    }
-    if (action == MouseAction::DoubleClick) {
-        TimedWait(500, WaitUnit::Milliseconds);
-        event("down");
-        PlainPause(holdMs);
-        event("up");
-    }
+        return event("up");
+    };
+    if (action == MouseAction::Press) return event("down");
+    if (action == MouseAction::Release) return event("up");
+    if (!click()) return false;
+    if (action != MouseAction::DoubleClick) return true;
+    TimedWait(500, WaitUnit::Milliseconds);
+    return click();
 }
 
 // --- gameio/waits.h ---------------------------------------------------------
@@ -1007,3 +1046,52 @@ bool GameAddressReadable(uint32_t processId, uint32_t address, uint32_t& error) 
 
 // gameio/posting.h
 uint32_t PostRefusal() { return sim::PostRefusalCode; }
+
+// gameio/power.h: each request in the trace, the previous state returned.
+uint32_t SetExecutionState(uint32_t flags) {
+    char text[32];
+    std::snprintf(text, sizeof text, "power 0x%08X", static_cast<unsigned>(flags));
+    sim::Record(text);
+    const uint32_t previous = sim::ExecutionState;
+    sim::ExecutionState = flags;
+    return previous;
+}
+
+// --- the night: the pointer, the locked desktop, the system's sleep --------
+
+namespace sim {
+void SetPointerSpeed(double pixelsPerUnit) { PointerSpeed = pixelsPerUnit; }
+void RefuseRealInput(bool refused) { RealInputRefused = refused; }
+void RefuseRealInputAt(int64_t time, bool refused) {
+    Schedule(GameChanges, time, "", [refused] { RealInputRefused = refused; });
+}
+
+void LockDesktopAt(int64_t time, bool locked) {
+    UserActionAt(time, locked ? "lock" : "unlock", [locked] {
+        DesktopLockChanged(locked);
+        WindowEventHandled();
+    });
+}
+
+void SleepBetween(int64_t from, int64_t to) {
+    UserActionAt(from, "suspend", [to] {
+        PowerSuspending();
+        WindowEventHandled();
+        // Asleep, the machine runs nothing: no tick, no message. The tick
+        // count has moved on by the sleep's length when it wakes, and each
+        // timer that fell due meanwhile ticks once, after the resume that the
+        // system sends first.
+        Clock = std::max(Clock, to);
+        Record("resume");
+        PowerResumed();
+        WindowEventHandled();
+    });
+}
+
+void ResumeAt(int64_t time) {
+    UserActionAt(time, "resume", [] {
+        PowerResumed();
+        WindowEventHandled();
+    });
+}
+}  // namespace sim

@@ -198,4 +198,24 @@ void DenyAccess(bool denied);
 // 0 lets them through again. What the trace shows stays as it was.
 void RefusePosts(uint32_t code);
 
+// --- the night as a player's PC spends it ---
+// Pixels that one relative move of one unit carries the cursor (the pointer
+// speed): 1 at Reset(), as under Wine.
+void SetPointerSpeed(double pixelsPerUnit);
+// SetCursorPos and SendInput return 0 from now on and the cursor stays, as on
+// a locked or disconnected desktop; refused attempts are traced as "refused
+// glide|cursor|inject ...".
+void RefuseRealInput(bool refused);
+void RefuseRealInputAt(int64_t time, bool refused);
+// The session's notification, handled as a window event (the view ticks).
+void LockDesktopAt(int64_t time, bool locked);
+// The system sleeps at from and wakes at to: the suspend notification as a
+// window event at from, then nothing at all (no tick, no message) while the
+// clock and the tick count jump to to, then the resume notification (traced
+// "resume"), then every timer that fell due meanwhile ticks once.
+void SleepBetween(int64_t from, int64_t to);
+// A resume notification alone, as the second of the two comes.
+void ResumeAt(int64_t time);
+// SetThreadExecutionState's calls show in the trace as "power 0x80000001".
+
 }  // namespace sim

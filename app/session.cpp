@@ -18,7 +18,7 @@ void WatchSession(HWND window) {
         LogEvent("error", "what=session-notify code=" + std::to_string(GetLastError()));
 }
 
-void StopWatchingSession(HWND window) { WTSUnregisterSessionNotification(window); }
+void StopWatchingSession(HWND window) { WTSUnRegisterSessionNotification(window); }
 
 bool HandleSessionMessage(UINT message, WPARAM wParam, LRESULT& answer) {
     if (message == WM_WTSSESSION_CHANGE) {

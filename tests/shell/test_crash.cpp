@@ -115,7 +115,7 @@ TEST(CrashLine, RealFailuresLeaveTheLineAndTheSummary) {
         EXPECT_TRUE(IsUpperHex(address)) << address;
         EXPECT_GE(address.size(), 8u);
         EXPECT_LE(address.size(), 2 * sizeof(void*));
-        EXPECT_EQ(lines[1].rfind("summary matches=1 wrong=0 ultimates=0 revives=0 lost=0 running=00:00:0", 0), 0u)
+        EXPECT_EQ(lines[1].rfind("summary matches=1 wrong=0 ultimates=0 revives=0 lost=0 sleeps=0 running=00:00:0", 0), 0u)
             << lines[1];
     }
 }

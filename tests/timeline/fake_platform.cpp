@@ -80,6 +80,9 @@ std::vector<std::pair<int64_t, int64_t>> Silences;
 double PointerSpeed = 1.0;
 // SetCursorPos and SendInput return 0 and leave the cursor where it is.
 bool RealInputRefused = false;
+// Where the last glide left the cursor, before anything set it.
+int32_t GlideEndCX = 0;
+int32_t GlideEndCY = 0;
 // The thread's execution state, as SetThreadExecutionState keeps it.
 uint32_t ExecutionState = ExecutionContinuous;
 
@@ -399,6 +402,7 @@ void Reset() {
     Silences.clear();
     PointerSpeed = 1.0;
     RealInputRefused = false;
+    GlideEndCX = GlideEndCY = 0;
     ExecutionState = ExecutionContinuous;
     ResetPowerState();
     // The rules between steps start over too: a test run alone and in the
@@ -739,6 +743,8 @@ bool StepCursorTo(int32_t window, int32_t x, int32_t y) {
     };
     leg(CursorCX, x);
     leg(CursorCY, y);
+    GlideEndCX = CursorCX;
+    GlideEndCY = CursorCY;
     return true;
 }
 
@@ -1061,6 +1067,8 @@ uint32_t SetExecutionState(uint32_t flags) {
 
 namespace sim {
 void SetPointerSpeed(double pixelsPerUnit) { PointerSpeed = pixelsPerUnit; }
+int32_t GlideEndX() { return GlideEndCX; }
+int32_t GlideEndY() { return GlideEndCY; }
 void RefuseRealInput(bool refused) { RealInputRefused = refused; }
 void RefuseRealInputAt(int64_t time, bool refused) {
     Schedule(GameChanges, time, "", [refused] { RealInputRefused = refused; });

@@ -202,6 +202,9 @@ void RefusePosts(uint32_t code);
 // Pixels that one relative move of one unit carries the cursor (the pointer
 // speed): 1 at Reset(), as under Wine.
 void SetPointerSpeed(double pixelsPerUnit);
+// Where the last glide's moves left the cursor, before it was set.
+int32_t GlideEndX();
+int32_t GlideEndY();
 // SetCursorPos and SendInput return 0 from now on and the cursor stays, as on
 // a locked or disconnected desktop; refused attempts are traced as "refused
 // glide|cursor|inject ...".

@@ -87,7 +87,10 @@ TEST_F(Timeline, UltimateGlidesOnlyOverAGameThatShowsAndAnIdlePlayer) {
         const bool minimized = c.reason && std::strcmp(c.reason, "minimized") == 0;
         Trace expected = {{0, "key B"}, {8000, "key D"}};
         if (!minimized) expected.push_back({8300, "L dbl 931,550"});
-        if (!c.reason) expected.push_back({GlideAt, "glide 512,349"});
+        if (!c.reason) {
+            expected.push_back({GlideAt, "glide 512,349"});
+            expected.push_back({GlideAt, "cursor 512,349"});
+        }
         expected.push_back({minimized ? 8350 : 8400, "key R"});
         expected.push_back({minimized ? 8450 : 8500, "key F1"});
         EXPECT_TRUE(SameTrace(expected, InputsBetween(0, 20000)));

@@ -66,7 +66,7 @@ TEST_F(Timeline, ReviveOnlyInAMatch) {
         sim::Script().aliveLife = 0;  // F does not bring it back
         sim::CheckStartAt(0);
         sim::RunUntil(100000);
-        Trace expected = {{0, "user check start"}, {0, "period fixed30s 30000"}};
+        Trace expected = {{0, "user check start"}, {0, "power 0x80000001"}, {0, "period fixed30s 30000"}};
         for (int64_t tick : {30000, 60000, 90000}) expected.push_back({tick, "tick fixed30s"});
         EXPECT_TRUE(SameTrace(expected, sim::Trace()));
         EXPECT_EQ(ReadsOf(sim::HeroLifeValue), revive ? 3 : 0);
@@ -81,7 +81,7 @@ TEST_F(Timeline, ReviveOnlyInAMatch) {
 TEST_F(Timeline, MatchOverInsideARoutineEndsIt) {
     const Trace ultimateStart = {{0, "key B"}};
     const Trace withD = {{0, "key B"}, {8000, "key D"}};
-    const Trace throughR = {{0, "key B"}, {8000, "key D"}, {8300, "L dbl 931,550"}, {8350, "glide 512,349"},
+    const Trace throughR = {{0, "key B"}, {8000, "key D"}, {8300, "L dbl 931,550"}, {8350, "glide 512,349"}, {8350, "cursor 512,349"},
                             {8400, "key R"}};
     const Trace walkStart = {{30000, "key B"}};
     const Trace walkClick = {{30000, "key B"}, {38000, "R click 850,476"}};
@@ -148,7 +148,7 @@ TEST_F(Timeline, GameGoneLeavesOnlyTheTicks) {
     // The first step drops the stale client and the look-out runs again,
     // finding nothing each second.
     const Trace expected = {
-        {0, "user check start"}, {0, "period fixed30s 30000"}, {2000, "period detect 1000"},
+        {0, "user check start"}, {0, "power 0x80000001"}, {0, "period fixed30s 30000"}, {2000, "period detect 1000"},
         {30000, "tick fixed30s"}, {60000, "tick fixed30s"}, {90000, "tick fixed30s"},
     };
     Trace seen;

@@ -12,7 +12,7 @@ TEST_F(Timeline, ThirtySecondTickInsideTheUltimateWaitSkipsMovementButRevives) {
         {90000, "tick fixed30s"},
         {90000, "key F"},
         {91850, "L dbl 931,550"},
-        {91900, "glide 512,349"},
+        {91900, "glide 512,349"}, {91900, "cursor 512,349"},
         {91950, "key R"},
         {92050, "key F1"},
     };
@@ -30,7 +30,7 @@ TEST_F(Timeline, UltimateTickInsideTheMovementWaitsRunsNested) {
         {63850, "tick autoR"},
         {63850, "key B"},
         {71850, "L dbl 931,550"},
-        {71900, "glide 512,349"},
+        {71900, "glide 512,349"}, {71900, "cursor 512,349"},
         {71950, "key R"},
         {72050, "key F1"},
         // The movement's 8 s ran out inside the routine: it goes on at once.
@@ -48,10 +48,12 @@ TEST_F(Timeline, StopDuringTheLobbyWaitEndsTheChain) {
     // pick, no match entry that would arm 自动扔R after the stop.
     const Trace expected = {
         {0, "user check start"},
+        {0, "power 0x80000001"},
         {0, "period fixed30s 30000"},
         {5000, "user uncheck start"},
         {5000, "period fixed30s 0"},
         {5000, "period autoR 0"},
+        {5000, "power 0x80000000"},
     };
     EXPECT_TRUE(SameTrace(expected, sim::Trace()));
     EXPECT_EQ(sim::Period(自动扔R), 0);
@@ -66,10 +68,12 @@ TEST_F(Timeline, ClickDuringTheStartFreezeWaitsForTheLobbyWait) {
     sim::RunUntil(7500);
     const Trace expected = {
         {0, "user check start"},
+        {0, "power 0x80000001"},
         {0, "period fixed30s 30000"},
         {2000, "user uncheck start"},
         {2000, "period fixed30s 0"},
         {2000, "period autoR 0"},
+        {2000, "power 0x80000000"},
     };
     EXPECT_TRUE(SameTrace(expected, sim::TraceBetween(0, 60000)));
 }
@@ -84,6 +88,7 @@ TEST_F(Timeline, StopDuringAMovementEndsItAndLeavesTheCooldownRunning) {
         {65000, "user uncheck start"},
         {65000, "period fixed30s 0"},
         {65000, "period autoR 0"},
+        {65000, "power 0x80000000"},
         {163450, "tick dCooldown"},
         {298550, "tick dCooldown"},
     };
@@ -100,6 +105,7 @@ TEST_F(Timeline, StartTimerTicksThirtySecondsAfterTheCheckWhateverTheStep) {
     sim::RunUntil(62000);
     const Trace expected = {
         {1000, "user check start"},
+        {1000, "power 0x80000001"},
         {1000, "period fixed30s 30000"},
         {31000, "tick fixed30s"},
         {61000, "tick fixed30s"},

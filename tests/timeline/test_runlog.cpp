@@ -17,6 +17,7 @@ TEST_F(Timeline, LogOfAWholeCycleAndItsSummary) {
     sim::RunUntil(171000);
     const Trace expected = {
         {0, "start"},
+        {0, "power what=keep-awake state=on"},
         {7300, "lobby"},
         {10300, "pick hero=28"},
         {20350, "match hero=28"},
@@ -33,7 +34,8 @@ TEST_F(Timeline, LogOfAWholeCycleAndItsSummary) {
         {158000, "move mode=post point=1006,627"},
         {163000, "move mode=post point=1006,627"},
         {170000, "stop"},
-        {170000, "summary matches=2 wrong=0 ultimates=3 revives=0 lost=0 running=00:02:50"},
+        {170000, "summary matches=2 wrong=0 ultimates=3 revives=0 lost=0 sleeps=0 running=00:02:50"},
+        {170000, "power what=keep-awake state=off"},
     };
     EXPECT_TRUE(SameTrace(expected, sim::LogLines())) << Dump();
 }
@@ -46,6 +48,7 @@ TEST_F(Timeline, LogOfAWrongHeroAfterARandomPick) {
     sim::RunUntil(29000);
     const Trace expected = {
         {0, "start"},
+        {0, "power what=keep-awake state=on"},
         {7300, "lobby"},
         {10300, "pick hero=28"},
         {20350, "pick-random point=2"},
@@ -71,12 +74,12 @@ TEST_F(Timeline, SummaryAtEveryStopAndAtExitCountsFromTheLastStart) {
     const Trace expected = {
         {0, "start"},
         {45000, "stop"},
-        {45000, "summary matches=1 wrong=0 ultimates=1 revives=1 lost=0 running=00:00:45"},
+        {45000, "summary matches=1 wrong=0 ultimates=1 revives=1 lost=0 sleeps=0 running=00:00:45"},
         {200000, "start"},
         {245000, "stop"},
-        {245000, "summary matches=1 wrong=0 ultimates=1 revives=0 lost=0 running=00:00:45"},
+        {245000, "summary matches=1 wrong=0 ultimates=1 revives=0 lost=0 sleeps=0 running=00:00:45"},
         {300000, "exit"},
-        {300000, "summary matches=1 wrong=0 ultimates=1 revives=0 lost=0 running=00:00:45"},
+        {300000, "summary matches=1 wrong=0 ultimates=1 revives=0 lost=0 sleeps=0 running=00:00:45"},
     };
     EXPECT_TRUE(SameTrace(expected, summaries)) << Dump();
 }
@@ -90,12 +93,14 @@ TEST_F(Timeline, LogOfALostAndFoundClient) {
     sim::RunUntil(61000);
     const Trace expected = {
         {0, "start"},
+        {0, "power what=keep-awake state=on"},
         {7300, "lobby"},
         {10300, "pick hero=28"},
         {20350, "game-lost pid=4242"},
         {55350, "game-found pid=5151 window=00020CD0"},
         {61000, "stop"},
-        {61000, "summary matches=0 wrong=0 ultimates=0 revives=0 lost=1 running=00:01:01"},
+        {61000, "summary matches=0 wrong=0 ultimates=0 revives=0 lost=1 sleeps=0 running=00:01:01"},
+        {61000, "power what=keep-awake state=off"},
     };
     // The lobby step of the 60 s tick runs on after the stop.
     Trace upToStop;
@@ -110,7 +115,9 @@ TEST_F(Timeline, SummaryOfARunLongerThanAnHour) {
     sim::CheckStartAt(0);
     sim::UncheckStartAt(75 * 60000);
     sim::RunUntil(75 * 60000 + 1000);
-    const std::string last = sim::LogLines().back().what;
-    EXPECT_EQ(last.compare(0, 8, "summary "), 0) << last;
+    std::string last;
+    for (const sim::Entry& e : sim::LogLines())
+        if (e.what.compare(0, 8, "summary ") == 0) last = e.what;
+    ASSERT_FALSE(last.empty());
     EXPECT_EQ(last.substr(last.size() - 16), "running=01:15:00") << last;
 }

@@ -94,7 +94,7 @@ TEST_F(Timeline, StopAndQuickStartPlayOneChain) {
             {26350, "key B"},
             {34350, "key D"},
             {34650, "L dbl 931,550"},
-            {34700, "glide 512,349"},
+            {34700, "glide 512,349"}, {34700, "cursor 512,349"},
             {34750, "key R"},
             {34850, "key F1"},
         };

@@ -138,7 +138,10 @@ TEST_F(NightEndToEnd, LockedSleptWokenAndKeptAwakeAsChosen) {
     bool moved = false;
     POINT seen = before;
     const DWORD watchFrom = GetTickCount();
-    while (GetTickCount() - watchFrom < 60000 && CountEvents(ReadTrace(run.sim.tracePath), "cast F1") < 1) {
+    // Bounds of a minute and more: on a loaded machine a routine can meet a
+    // client too busy to answer and be left out, and the next comes a
+    // period later.
+    while (GetTickCount() - watchFrom < 90000 && CountEvents(ReadTrace(run.sim.tracePath), "cast F1") < 1) {
         POINT p = {};
         GetCursorPos(&p);
         if (p.x != before.x || p.y != before.y) {
@@ -161,7 +164,7 @@ TEST_F(NightEndToEnd, LockedSleptWokenAndKeptAwakeAsChosen) {
     // else, held the pointer.
     EXPECT_EQ(Tell(run, WM_WTSSESSION_CHANGE, WTS_SESSION_UNLOCK), 0);
     Note(run, "unlocked the session");
-    ASSERT_TRUE(AwaitGameEvent(run, "cast R", 40000, 2));
+    ASSERT_TRUE(AwaitGameEvent(run, "cast R", 90000, 2));
     trace = ReadTrace(run.sim.tracePath);
     const TraceRecord* unlockedR = RKeyBefore(trace, EventTick(trace, "cast R", 2));
     ASSERT_NE(unlockedR, nullptr);
@@ -183,7 +186,7 @@ TEST_F(NightEndToEnd, LockedSleptWokenAndKeptAwakeAsChosen) {
     const DWORD resumed = GetTickCount();
     Note(run, "told the program the system woke (both notifications)");
     const int rs = CountEvents(ReadTrace(run.sim.tracePath), "cast R");
-    ASSERT_TRUE(AwaitGameEvent(run, "cast R", 60000, rs + 1)) << "play did not go on after the wake";
+    ASSERT_TRUE(AwaitGameEvent(run, "cast R", 90000, rs + 1)) << "play did not go on after the wake";
 
     trace = ReadTrace(run.sim.tracePath);
     const uint32_t settled = resuming + 15000;

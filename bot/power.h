@@ -36,12 +36,16 @@ void NoteCursorHeldByLock();
 void PowerSuspending();
 // The system woke (the first of the two resume notifications counts):
 // "power what=resume slept=N", then 15 s in which no input goes to the game
-// and no step starts, then the game is looked for again.
+// and no step starts, then the game is looked for again. Only a resume after
+// a suspend counts: the second notification may come minutes after the
+// first (at the player's first touch of a PC that woke by itself), and then
+// does nothing.
 void PowerResumed();
 // True from a suspend until the settle time after the resume has passed.
 // Once it has passed, the first call looks for the game again.
 bool PowerHoldsInput();
-// Milliseconds of the settle time left, 0 when none (for the view's wake).
+// Milliseconds of the settle time left, 0 when none (for the view's wake);
+// the whole settle time from the suspend until the resume.
 uint32_t SettleLeftMilliseconds();
 const uint32_t SettleAfterResume = 15000;
 // Sleeps since the last start, for the summary line.

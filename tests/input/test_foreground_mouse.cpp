@@ -85,7 +85,7 @@ TEST_F(ForegroundMouse, SetCursorToClientIsExact) {
     };
     for (const auto& c : cases) {
         SetCursorPos(5, 5);
-        SetCursorToClient(c.inWindow ? handle_ : 0, c.x, c.y);
+        EXPECT_TRUE(SetCursorToClient(c.inWindow ? handle_ : 0, c.x, c.y));
         POINT p = Cursor();
         EXPECT_EQ(p.x, c.sx) << c.x << "," << c.y << (c.inWindow ? " in window" : " on screen");
         EXPECT_EQ(p.y, c.sy) << c.x << "," << c.y << (c.inWindow ? " in window" : " on screen");
@@ -162,7 +162,7 @@ TEST_F(ForegroundMouse, StepCursorToArrivesFromEverySide) {
     for (const auto& c : cases) {
         ASSERT_TRUE(PlaceCursor(c.startX, c.startY));
         rec.Clear();
-        StepCursorTo(0, c.targetX, c.targetY);
+        EXPECT_TRUE(StepCursorTo(0, c.targetX, c.targetY)) << c.name;
         CheckSteps(c, rec.Events(), Cursor());
     }
 }
@@ -190,21 +190,35 @@ TEST_F(ForegroundMouse, StepCursorToSendsNothingWhenAlreadyThere) {
     EXPECT_EQ(p.y, kTop + 40);
 }
 
-TEST_F(ForegroundMouse, StepCursorToBeyondTheScreenEdgeGivesUpAfterTheMoveBound) {
+// A cursor that one-unit moves leave where it is (here held at the screen's
+// edge, as a locked desktop holds it) ends the glide after StillMovesBound
+// such moves, not at the bound of 10,000, and the leg after it is not made.
+TEST_F(ForegroundMouse, StepCursorToHeldStillEndsAfterTheStillMovesBound) {
     InputRecorder rec;
     ASSERT_TRUE(rec.Started()) << "no low-level mouse hook on this platform";
-    int startX = screenWidth_ - 20, startY = 300;
-    ASSERT_TRUE(PlaceCursor(startX, startY));
-    rec.Clear();
-    // The horizontal leg can never arrive; the vertical one still runs after it.
-    StepCursorTo(0, screenWidth_ + 100, startY + 15);
-    auto events = rec.Events();
-    POINT p = Cursor();
-    EXPECT_EQ(p.x, screenWidth_ - 1);
-    EXPECT_EQ(p.y, startY + 15);
-    ASSERT_EQ(events.size(), 10001u + 15u);
-    EXPECT_EQ(events[10000].point.y, startY) << "the last horizontal move";
-    EXPECT_EQ(events[10001].point.y, startY + 1) << "the first vertical move";
+    struct Case {
+        const char* name;
+        int startX, startY, targetX, targetY;
+        size_t moving;  // moves that carried the cursor
+        int endX, endY;
+    } const cases[] = {
+        {"the horizontal leg at the right edge", screenWidth_ - 20, 300, screenWidth_ + 100, 315, 19,
+         screenWidth_ - 1, 300},
+        {"the vertical leg at the bottom edge", 500, screenHeight_ - 10, 520, screenHeight_ + 50, 20 + 9, 520,
+         screenHeight_ - 1},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(PlaceCursor(c.startX, c.startY)) << c.name;
+        rec.Clear();
+        EXPECT_FALSE(StepCursorTo(0, c.targetX, c.targetY)) << c.name;
+        auto events = rec.Events();
+        POINT p = Cursor();
+        EXPECT_EQ(p.x, c.endX) << c.name;
+        EXPECT_EQ(p.y, c.endY) << c.name;
+        ASSERT_EQ(events.size(), c.moving + StillMovesBound) << c.name;
+        // The hook sees the move asked for, before the edge clips it.
+        for (size_t i = 0; i < events.size(); ++i) ASSERT_EQ(events[i].message, (UINT)WM_MOUSEMOVE) << c.name;
+    }
 }
 
 struct ClickCase {

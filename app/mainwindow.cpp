@@ -6,6 +6,7 @@
 
 #include "app/controls.h"
 #include "app/properties.h"
+#include "app/session.h"
 #include "app/settings.h"
 #include "app/setup.h"
 #include "app/skin.h"
@@ -97,12 +98,17 @@ void RunClick(Control control) {
 
 LRESULT CALLBACK MainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
     if (HandleTrayMessage(window, message, wParam, lParam)) return 0;
+    LRESULT answer = 0;
+    if (HandleSessionMessage(message, wParam, answer)) return answer;
     switch (message) {
         case WM_CREATE:
             MainWindow = window;
             ProgramWindowOpened();
             AttachTimers(window);
             CreateControls(window, ControlProcedure);
+            // Before the set-up, whose notice may wait for a player who
+            // locked the PC meanwhile.
+            WatchSession(window);
             // The set-up runs before the window is shown: a user who could
             // check 启动1 before the notice and the first look for the game
             // would start an automation that has no game to play. The stop
@@ -165,6 +171,7 @@ LRESULT CALLBACK MainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
             if (WindowEventsEnabled()) AutomationExits(ExitReason);
             ExitReason = "";
             UnregisterStopKey((int32_t)(intptr_t)window);
+            StopWatchingSession(window);
             RemoveTrayIcon();
             ReleaseTimers();
             if (WindowEventsEnabled()) SkinCleanUp();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/properties.h"
+#include "bot/power.h"
 #include "bot/settingsstore.h"
 #include "gameio/services.h"
 
@@ -46,6 +47,8 @@ void ApplySavedSettings() {
         if (found(b.setting)) WriteChecked(b.control, read.values[b.setting] != 0);
     for (const Box& b : EditBoxes)
         if (found(b.setting)) WriteText(b.control, std::to_string(read.values[b.setting]));
+    // The icon menu's item: no control holds it.
+    if (found(Setting::KeepAwake)) ChooseKeepAwake(read.values[Setting::KeepAwake] != 0);
 }
 
 void SaveWindowSettings() {
@@ -54,5 +57,6 @@ void SaveWindowSettings() {
     values[Setting::Hero] = ReadChecked(单选框1) ? HeroUltramanSetting : HeroIceGirlSetting;
     for (const Box& b : CheckBoxes) values[b.setting] = ReadChecked(b.control);
     for (const Box& b : EditBoxes) values[b.setting] = NumberInRange(b.setting, ReadText(b.control));
+    values[Setting::KeepAwake] = KeepAwakeChosen();
     SaveSettings(values);
 }

@@ -10,6 +10,7 @@
 #include "app/windowlife.h"
 #include "bot/notifyarea.h"
 #include "bot/overnight.h"
+#include "bot/power.h"
 #include "bot/window.h"
 #include "gameio/runlog.h"
 #include "gameio/waits.h"
@@ -133,6 +134,8 @@ void ShowMenu(HWND window) {
                     Wide(c.caption).c_str());
     // The submenu belongs to the menu from here on and goes with it.
     AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(hours), Wide("定时停止").c_str());
+    AppendMenuW(menu, MF_STRING | (KeepAwakeChosen() ? MF_CHECKED : MF_UNCHECKED), TrayKeepAwake,
+                Wide("挂机时不让电脑睡眠").c_str());
     AppendMenuW(menu, MF_STRING | (LogExists() ? MF_ENABLED : MF_GRAYED), TrayOpenLog,
                 Wide("打开运行日志").c_str());
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -171,6 +174,11 @@ bool RunCommand(HWND window, UINT command) {
     switch (command) {
         case TrayStart: SetStartBox(window, true); return true;
         case TrayStop: SetStartBox(window, false); return true;
+        case TrayKeepAwake:
+            // Applies at once, to a run in progress too; kept at the next save.
+            ChooseKeepAwake(!KeepAwakeChosen());
+            TrayEventHandled();
+            return true;
         case TrayOpenLog: {
             std::wstring path = LogPath();
             if (!path.empty()) ShellExecuteW(window, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);

@@ -25,6 +25,8 @@ enum TrayCommand : UINT {
     TrayStopIn4Hours = 40014,
     TrayStopIn8Hours = 40018,
     TrayOpenLog = 40020,
+    // A toggle: nothing else changes the item while the menu is open.
+    TrayKeepAwake = 40030,
     TrayExit = 40021,
 };
 

@@ -14,7 +14,8 @@ struct Rule {
     int32_t lowest, highest, byDefault;
 };
 
-// In the order of Setting. The defaults are the window's initial states.
+// In the order of Setting. The defaults are the window's initial states
+// (and the icon menu's).
 const Rule Rules[SettingCount] = {
     {"Hero", HeroUltramanSetting, HeroIceGirlSetting, HeroUltramanSetting},
     {"LobbyWait", 0, LongestWaitSetting, 5},
@@ -25,6 +26,7 @@ const Rule Rules[SettingCount] = {
     {"Revive", 0, 1, 1},
     {"UltimateWithD", 0, 1, 1},
     {"UltimateMidLane", 0, 1, 1},
+    {"KeepAwake", 0, 1, 1},
 };
 
 int32_t SettingNamed(const std::string& key) {

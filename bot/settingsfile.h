@@ -16,8 +16,9 @@
 //   Revive           重生技能, 0 or 1
 //   UltimateWithD    选择框4 (扔R开D技能), 0 or 1
 //   UltimateMidLane  选择框6 (中路扔R), 0 or 1
+//   KeepAwake        the icon menu's 挂机时不让电脑睡眠, 0 or 1
 // A value that is not a whole decimal number, or lies outside its range,
-// leaves the control at its default. The start box is never kept: the
+// leaves the control (or the menu item) at its default. The start box is never kept: the
 // program must not start playing on its own.
 //
 // Pure text work, so that the automation's tests check every rule without a
@@ -37,8 +38,9 @@ enum class Setting : int32_t {
     Revive,
     UltimateWithD,
     UltimateMidLane,
+    KeepAwake,
 };
-const int32_t SettingCount = 9;
+const int32_t SettingCount = 10;
 
 const int32_t HeroUltramanSetting = 1;
 const int32_t HeroIceGirlSetting = 2;

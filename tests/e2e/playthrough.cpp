@@ -73,7 +73,10 @@ bool StartPlaythrough(Playthrough& run, const PlaythroughOptions& options) {
         }
         Note(run, "put aobing.ini beside the program");
     }
-    run.program = StartProgram(exe, "", run.programDir);
+    run.program = options.wineDebug.empty()
+                      ? StartProgram(exe, "", run.programDir)
+                      : StartProgramWithWineMessages("aobing.exe", run.programDir, options.wineDebug,
+                                                     "wine-messages.txt");
     if (!run.program.process) {
         Note(run, "aobing.exe did not start");
         return false;

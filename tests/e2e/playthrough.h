@@ -25,6 +25,9 @@ struct PlaythroughOptions {
     std::string programDir;
     bool typeWaits = true;          // false: the wait boxes stay as the program shows them
     std::string program;            // the program copied in as aobing.exe; the built one when empty
+    // WINEDEBUG for the program alone when not empty; Wine's messages then go
+    // to programDir\wine-messages.txt (StartProgramWithWineMessages).
+    std::string wineDebug;
 };
 
 struct Playthrough {

@@ -96,7 +96,8 @@ TEST_F(SettingsEndToEnd, WhatWasSetBeforeTheStartAndChangedBeforeTheCloseComesBa
     ini = Ini(first);
     EXPECT_EQ(ini.rfind("; kept as it is\r\n[addresses]\r\nLobbyFlag=017997B4\r\n", 0), 0u) << ini;
     for (const char* line : {"Hero=2", "LobbyWait=1", "PickWait=0", "UltimateSeconds=45", "ForceMove=1",
-                             "ExclusiveTrial=1", "Revive=0", "UltimateWithD=0", "UltimateMidLane=0"})
+                             "ExclusiveTrial=1", "Revive=0", "UltimateWithD=0", "UltimateMidLane=0",
+                             "KeepAwake=1"})
         EXPECT_TRUE(Holds(ini, line)) << "saved at the close: " << line << "\n" << ini;
     EXPECT_FALSE(AnySaveLeftover(first.programDir));
     EndPlaythrough(first);

@@ -1,6 +1,9 @@
 #include "support/programs.h"
 
+#include <tlhelp32.h>
+
 #include <cstdio>
+#include <set>
 #include <vector>
 
 std::string AobingExePath() { return AOBING_EXE_PATH; }
@@ -53,6 +56,56 @@ RunningProcess StartProgram(const std::string& exePath, const std::string& argum
                      static_cast<unsigned long>(GetLastError()));
         Sleep(1000);
     }
+    return result;
+}
+
+namespace {
+std::set<DWORD> ProcessesNamed(const std::string& exeName) {
+    std::set<DWORD> found;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return found;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+        if (lstrcmpiA(entry.szExeFile, exeName.c_str()) == 0) found.insert(entry.th32ProcessID);
+    CloseHandle(snapshot);
+    return found;
+}
+}  // namespace
+
+RunningProcess StartProgramWithWineMessages(const std::string& exeName, const std::string& workingDir,
+                                            const std::string& channels, const std::string& messagesFile) {
+    RunningProcess result;
+    const std::set<DWORD> before = ProcessesNamed(exeName);
+    // The shell starts in workingDir, in its Unix form; the scripts name the
+    // Wine loader of the build's architecture in AOBING_WINE.
+    std::string command = "/bin/sh -c \"WINEDEBUG=" + channels + " exec \\\"${AOBING_WINE:-wine}\\\" " + exeName +
+                          " >/dev/null 2>" + messagesFile + "\"";
+    std::vector<char> line(command.begin(), command.end());
+    line.push_back('\0');
+    STARTUPINFOA si = {};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, workingDir.c_str(), &si, &pi)) {
+        std::fprintf(stderr, "could not start /bin/sh: error %lu\n", static_cast<unsigned long>(GetLastError()));
+        return result;
+    }
+    // A Unix process: its handle tells nothing of the Wine process it becomes.
+    if (pi.hThread) CloseHandle(pi.hThread);
+    if (pi.hProcess) CloseHandle(pi.hProcess);
+    const DWORD start = GetTickCount();
+    do {
+        for (DWORD id : ProcessesNamed(exeName)) {
+            if (before.count(id)) continue;
+            result.process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, id);
+            if (result.process) {
+                result.processId = id;
+                return result;
+            }
+        }
+        Sleep(50);
+    } while (GetTickCount() - start < 30000);
+    std::fprintf(stderr, "%s did not show among the processes\n", exeName.c_str());
     return result;
 }
 

@@ -20,6 +20,14 @@ struct RunningProcess {
 // Starts a program; workingDir empty means the current one.
 RunningProcess StartProgram(const std::string& exePath, const std::string& arguments = "",
                             const std::string& workingDir = "");
+// Starts a program in workingDir (which holds it) with WINEDEBUG set to
+// channels; Wine writes those messages to the Unix stderr of the process,
+// which no Windows handle reaches, so the program is started through
+// /bin/sh with its stderr going to messagesFile in workingDir. The process
+// is found by its image name, as the newest of that name; nothing found
+// within 30 s gives an empty result.
+RunningProcess StartProgramWithWineMessages(const std::string& exeName, const std::string& workingDir,
+                                            const std::string& channels, const std::string& messagesFile);
 // Waits up to timeoutMs; returns the exit code, or STILL_ACTIVE on time-out.
 DWORD WaitForExit(RunningProcess& p, DWORD timeoutMs);
 void KillProgram(RunningProcess& p);

@@ -15,6 +15,7 @@ const Setting AllSettings[] = {
     Setting::Hero,      Setting::LobbyWait,      Setting::PickWait,
     Setting::UltimateSeconds, Setting::ForceMove, Setting::ExclusiveTrial,
     Setting::Revive,    Setting::UltimateWithD,  Setting::UltimateMidLane,
+    Setting::KeepAwake,
 };
 
 SettingValues With(const std::map<Setting, int32_t>& changes) {
@@ -47,11 +48,11 @@ const SettingValues AllChanged = With({{Setting::Hero, 2}, {Setting::LobbyWait, 
                                        {Setting::PickWait, 86400}, {Setting::UltimateSeconds, 7},
                                        {Setting::ForceMove, 1}, {Setting::ExclusiveTrial, 1},
                                        {Setting::Revive, 0}, {Setting::UltimateWithD, 0},
-                                       {Setting::UltimateMidLane, 0}});
+                                       {Setting::UltimateMidLane, 0}, {Setting::KeepAwake, 0}});
 
 const char* const DefaultsSection =
     "[settings]\r\nHero=1\r\nLobbyWait=5\r\nPickWait=3\r\nUltimateSeconds=60\r\nForceMove=0\r\n"
-    "ExclusiveTrial=0\r\nRevive=1\r\nUltimateWithD=1\r\nUltimateMidLane=1\r\n";
+    "ExclusiveTrial=0\r\nRevive=1\r\nUltimateWithD=1\r\nUltimateMidLane=1\r\nKeepAwake=1\r\n";
 
 const char* const AddressLines = "[addresses]\r\nLobbyFlag=017998B4\r\nInMatchFlag=01118CBC\r\n";
 }  // namespace
@@ -84,7 +85,8 @@ TEST(SettingsFile, FileGivesItsGoodValuesAndNamesTheRest) {
         {"every key", DefaultsSection,
          {{Setting::Hero, 1}, {Setting::LobbyWait, 5}, {Setting::PickWait, 3},
           {Setting::UltimateSeconds, 60}, {Setting::ForceMove, 0}, {Setting::ExclusiveTrial, 0},
-          {Setting::Revive, 1}, {Setting::UltimateWithD, 1}, {Setting::UltimateMidLane, 1}},
+          {Setting::Revive, 1}, {Setting::UltimateWithD, 1}, {Setting::UltimateMidLane, 1},
+          {Setting::KeepAwake, 1}},
          ""},
         {"some keys, LF, any case, spaces, comments",
          "; mine\n  [SETTINGS] \n hero \t= 2 \n; LobbyWait=9\nlobbywait=0\n\nULTIMATESECONDS=+120\n",
@@ -100,8 +102,8 @@ TEST(SettingsFile, FileGivesItsGoodValuesAndNamesTheRest) {
          "ForceMove=18446744073709551617\n",
          {}, "LobbyWait:out-of-range UltimateSeconds:out-of-range ForceMove:not-0-or-1 "},
         {"not 0 or 1", "[settings]\nForceMove=2\nRevive=yes\nExclusiveTrial=-1\nUltimateWithD=\n"
-                       "UltimateMidLane=1\n",
-         {{Setting::UltimateMidLane, 1}},
+                       "UltimateMidLane=1\nKeepAwake=0\n",
+         {{Setting::UltimateMidLane, 1}, {Setting::KeepAwake, 0}},
          "ForceMove:not-0-or-1 Revive:not-0-or-1 ExclusiveTrial:not-0-or-1 UltimateWithD:not-0-or-1 "},
         {"unknown key and a line without '='", "[settings]\nHeor=2\njust words\nHero=2\n",
          {{Setting::Hero, 2}}, "Heor:unknown-key just words:unknown-key "},
@@ -128,6 +130,42 @@ TEST(SettingsFile, FileGivesItsGoodValuesAndNamesTheRest) {
     }
 }
 
+// The icon menu's item has no box to fall back on: whatever the file says
+// other than 0 or 1 leaves the system kept awake, as on a first start.
+TEST(SettingsFile, KeepAwakeIsReadAsOnUnlessTheFileSaysOffExactly) {
+    const struct {
+        const char* line;
+        bool found;
+        int32_t value;
+        const char* problems;
+    } rows[] = {
+        {"", false, 1, ""},
+        {"KeepAwake=0", true, 0, ""},
+        {"KeepAwake=1", true, 1, ""},
+        {" keepawake \t= 0 ", true, 0, ""},
+        {"KEEPAWAKE=+0", true, 0, ""},
+        {"KeepAwake=00", true, 0, ""},
+        {"KeepAwake=2", false, 1, "KeepAwake:not-0-or-1 "},
+        {"KeepAwake=-1", false, 1, "KeepAwake:not-0-or-1 "},
+        {"KeepAwake=off", false, 1, "KeepAwake:not-0-or-1 "},
+        {"KeepAwake=", false, 1, "KeepAwake:not-0-or-1 "},
+        {"KeepAwake=0 1", false, 1, "KeepAwake:not-0-or-1 "},
+        {"KeepAwake=18446744073709551616", false, 1, "KeepAwake:not-0-or-1 "},
+        {"Keep Awake=0", false, 1, "Keep Awake:unknown-key "},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.line);
+        const SettingsRead read = ParseSettings(std::string("[settings]\r\n") + r.line + "\r\n");
+        EXPECT_EQ(read.found[static_cast<int>(Setting::KeepAwake)], r.found);
+        EXPECT_EQ(read.values[Setting::KeepAwake], r.value);
+        EXPECT_EQ(ProblemsText(read), r.problems);
+    }
+    // Saved as the item stands, and only its line changes.
+    EXPECT_EQ(RewriteSettings(DefaultsSection, With({{Setting::KeepAwake, 0}})),
+              std::string(DefaultsSection).replace(std::string(DefaultsSection).find("KeepAwake=1"), 11,
+                                                    "KeepAwake=0"));
+}
+
 TEST(SettingsFile, SaveChangesOnlyTheSettingsLines) {
     struct Case {
         const char* what;
@@ -138,78 +176,78 @@ TEST(SettingsFile, SaveChangesOnlyTheSettingsLines) {
         {"no file: [settings] alone, CR LF", "", DefaultSettings(), DefaultsSection},
         {"same values: the very same bytes, spellings and all",
          "; 我的设置\r\n[settings]\r\n hero = 1 \r\nLOBBYWAIT=05\r\nPickWait=+3\r\nUltimateSeconds=60\r\n"
-         "ForceMove=0\r\nExclusiveTrial=0\r\nRevive=1\r\nUltimateWithD=1\r\nUltimateMidLane=1\r\n",
+         "ForceMove=0\r\nExclusiveTrial=0\r\nRevive=1\r\nUltimateWithD=1\r\nUltimateMidLane=1\r\nKeepAwake=1\r\n",
          DefaultSettings(),
          "; 我的设置\r\n[settings]\r\n hero = 1 \r\nLOBBYWAIT=05\r\nPickWait=+3\r\nUltimateSeconds=60\r\n"
-         "ForceMove=0\r\nExclusiveTrial=0\r\nRevive=1\r\nUltimateWithD=1\r\nUltimateMidLane=1\r\n"},
+         "ForceMove=0\r\nExclusiveTrial=0\r\nRevive=1\r\nUltimateWithD=1\r\nUltimateMidLane=1\r\nKeepAwake=1\r\n"},
         {"[addresses] and comments before and after, CR LF",
          "; 补丁之后的地址\r\n[addresses]\r\nLobbyFlag=017998B4\r\n\r\n; settings below\r\n[settings]\r\n"
          "; 英雄\r\nHero=1\r\n  LobbyWait = 5  \r\nRevive=1\r\n\r\n; more addresses\r\n[addresses2]\r\nX=1\r\n",
          With({{Setting::Hero, 2}, {Setting::LobbyWait, 0}}),
          "; 补丁之后的地址\r\n[addresses]\r\nLobbyFlag=017998B4\r\n\r\n; settings below\r\n[settings]\r\n"
          "; 英雄\r\nHero=2\r\nLobbyWait=0\r\nRevive=1\r\nPickWait=3\r\nUltimateSeconds=60\r\nForceMove=0\r\n"
-         "ExclusiveTrial=0\r\nUltimateWithD=1\r\nUltimateMidLane=1\r\n\r\n; more addresses\r\n"
+         "ExclusiveTrial=0\r\nUltimateWithD=1\r\nUltimateMidLane=1\r\nKeepAwake=1\r\n\r\n; more addresses\r\n"
          "[addresses2]\r\nX=1\r\n"},
         {"LF file: added lines end with LF too",
          "[settings]\nHero=1\n[addresses]\nLobbyFlag=017998B4\n", With({{Setting::Hero, 2}}),
          "[settings]\nHero=2\nLobbyWait=5\nPickWait=3\nUltimateSeconds=60\nForceMove=0\nExclusiveTrial=0\n"
-         "Revive=1\nUltimateWithD=1\nUltimateMidLane=1\n[addresses]\nLobbyFlag=017998B4\n"},
+         "Revive=1\nUltimateWithD=1\nUltimateMidLane=1\nKeepAwake=1\n[addresses]\nLobbyFlag=017998B4\n"},
         {"no section: added at the end after a blank line", AddressLines, DefaultSettings(),
          std::string(AddressLines) + "\r\n" + DefaultsSection},
         {"no section, last line without a break, LF",
          "[addresses]\nLobbyFlag=017998B4", With({{Setting::Revive, 0}}),
          "[addresses]\nLobbyFlag=017998B4\n\n[settings]\nHero=1\nLobbyWait=5\nPickWait=3\nUltimateSeconds=60\n"
-         "ForceMove=0\nExclusiveTrial=0\nRevive=0\nUltimateWithD=1\nUltimateMidLane=1\n"},
+         "ForceMove=0\nExclusiveTrial=0\nRevive=0\nUltimateWithD=1\nUltimateMidLane=1\nKeepAwake=1\n"},
         {"no section, the last line blank: no second blank line",
          std::string(AddressLines) + "\r\n", DefaultSettings(), std::string(AddressLines) + "\r\n" + DefaultsSection},
         {"no section, the last line spaces without a break", "[addresses]\nLobbyFlag=017998B4\n  ",
          DefaultSettings(),
          "[addresses]\nLobbyFlag=017998B4\n  \n[settings]\nHero=1\nLobbyWait=5\nPickWait=3\nUltimateSeconds=60\n"
-         "ForceMove=0\nExclusiveTrial=0\nRevive=1\nUltimateWithD=1\nUltimateMidLane=1\n"},
+         "ForceMove=0\nExclusiveTrial=0\nRevive=1\nUltimateWithD=1\nUltimateMidLane=1\nKeepAwake=1\n"},
         {"the header is the last line, without a break", "[settings]", DefaultSettings(), DefaultsSection},
         {"bad values and unknown keys: the bad ones rewritten, the unknown kept",
          "[settings]\r\nHero=9\r\nMyNote=keep me\r\nLobbyWait=abc\r\n", DefaultSettings(),
          "[settings]\r\nHero=1\r\nMyNote=keep me\r\nLobbyWait=5\r\nPickWait=3\r\nUltimateSeconds=60\r\n"
-         "ForceMove=0\r\nExclusiveTrial=0\r\nRevive=1\r\nUltimateWithD=1\r\nUltimateMidLane=1\r\n"},
+         "ForceMove=0\r\nExclusiveTrial=0\r\nRevive=1\r\nUltimateWithD=1\r\nUltimateMidLane=1\r\nKeepAwake=1\r\n"},
         {"a key twice: both lines take the value",
          std::string(DefaultsSection) + "Hero=1\r\n", With({{Setting::Hero, 2}}),
          "[settings]\r\nHero=2\r\nLobbyWait=5\r\nPickWait=3\r\nUltimateSeconds=60\r\nForceMove=0\r\n"
-         "ExclusiveTrial=0\r\nRevive=1\r\nUltimateWithD=1\r\nUltimateMidLane=1\r\nHero=2\r\n"},
+         "ExclusiveTrial=0\r\nRevive=1\r\nUltimateWithD=1\r\nUltimateMidLane=1\r\nKeepAwake=1\r\nHero=2\r\n"},
         {"byte order mark stays first",
          "\xEF\xBB\xBF; x\r\n[addresses]\r\n", DefaultSettings(),
          std::string("\xEF\xBB\xBF; x\r\n[addresses]\r\n\r\n") + DefaultsSection},
         {"two [settings]: each key where it stands, missing ones in the first",
          "[settings]\nHero=1\n[addresses]\n[settings]\nRevive=1\n", With({{Setting::Revive, 0}}),
          "[settings]\nHero=1\nLobbyWait=5\nPickWait=3\nUltimateSeconds=60\nForceMove=0\nExclusiveTrial=0\n"
-         "UltimateWithD=1\nUltimateMidLane=1\n[addresses]\n[settings]\nRevive=0\n"},
+         "UltimateWithD=1\nUltimateMidLane=1\nKeepAwake=1\n[addresses]\n[settings]\nRevive=0\n"},
         {"last line ends in a lone CR, CR LF file: ended with CR LF before the section",
          "[addresses]\r\nLobbyFlag=017998B4\r\nInMatchFlag=01118CBC\r", DefaultSettings(),
          std::string("[addresses]\r\nLobbyFlag=017998B4\r\nInMatchFlag=01118CBC\r\n\r\n") + DefaultsSection},
         {"last line ends in a lone CR, LF file: ended with LF",
          "[addresses]\nInMatchFlag=01118CBC\r", With({{Setting::Hero, 2}}),
          "[addresses]\nInMatchFlag=01118CBC\n\n[settings]\nHero=2\nLobbyWait=5\nPickWait=3\nUltimateSeconds=60\n"
-         "ForceMove=0\nExclusiveTrial=0\nRevive=1\nUltimateWithD=1\nUltimateMidLane=1\n"},
+         "ForceMove=0\nExclusiveTrial=0\nRevive=1\nUltimateWithD=1\nUltimateMidLane=1\nKeepAwake=1\n"},
         {"one line ending in a lone CR: the break Notepad expects", "[addresses]\r", DefaultSettings(),
          std::string("[addresses]\r\n\r\n") + DefaultsSection},
         {"a [settings] entry ends in a lone CR, keys added after it",
          "[settings]\r\nHero=1\r", With({{Setting::Hero, 2}}),
          "[settings]\r\nHero=2\r\nLobbyWait=5\r\nPickWait=3\r\nUltimateSeconds=60\r\nForceMove=0\r\n"
-         "ExclusiveTrial=0\r\nRevive=1\r\nUltimateWithD=1\r\nUltimateMidLane=1\r\n"},
+         "ExclusiveTrial=0\r\nRevive=1\r\nUltimateWithD=1\r\nUltimateMidLane=1\r\nKeepAwake=1\r\n"},
         {"a lone CR at the very end with nothing after it stays",
          std::string(DefaultsSection) + "; end\r", With({{Setting::Hero, 2}}),
          "[settings]\r\nHero=2\r\nLobbyWait=5\r\nPickWait=3\r\nUltimateSeconds=60\r\nForceMove=0\r\n"
-         "ExclusiveTrial=0\r\nRevive=1\r\nUltimateWithD=1\r\nUltimateMidLane=1\r\n; end\r"},
+         "ExclusiveTrial=0\r\nRevive=1\r\nUltimateWithD=1\r\nUltimateMidLane=1\r\nKeepAwake=1\r\n; end\r"},
         {"a lone CR inside a comment: part of the line, kept",
          "; 旧的\r注释\r\n[addresses]\r\nLobbyFlag=017998B4\r\n", DefaultSettings(),
          std::string("; 旧的\r注释\r\n[addresses]\r\nLobbyFlag=017998B4\r\n\r\n") + DefaultsSection},
         {"a lone CR inside a [settings] line: one bad entry, rewritten whole",
          "[settings]\r\nHero=2\rRevive=0\r\n", With({{Setting::Revive, 0}}),
          "[settings]\r\nHero=1\r\nLobbyWait=5\r\nPickWait=3\r\nUltimateSeconds=60\r\nForceMove=0\r\n"
-         "ExclusiveTrial=0\r\nRevive=0\r\nUltimateWithD=1\r\nUltimateMidLane=1\r\n"},
+         "ExclusiveTrial=0\r\nRevive=0\r\nUltimateWithD=1\r\nUltimateMidLane=1\r\nKeepAwake=1\r\n"},
         {"a ']' that is a GBK second byte closes no section",
          "[settings]\r\n[\x81]\r\nHero=1\r\n", With({{Setting::Hero, 2}}),
          "[settings]\r\n[\x81]\r\nHero=2\r\nLobbyWait=5\r\nPickWait=3\r\nUltimateSeconds=60\r\n"
-         "ForceMove=0\r\nExclusiveTrial=0\r\nRevive=1\r\nUltimateWithD=1\r\nUltimateMidLane=1\r\n"},
+         "ForceMove=0\r\nExclusiveTrial=0\r\nRevive=1\r\nUltimateWithD=1\r\nUltimateMidLane=1\r\nKeepAwake=1\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

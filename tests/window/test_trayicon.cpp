@@ -16,6 +16,7 @@
 #include "app/windowlife.h"
 #include "bot/notifyarea.h"
 #include "bot/overnight.h"
+#include "bot/power.h"
 #include "gameio/runlog.h"
 #include "gameio/services.h"
 
@@ -107,6 +108,7 @@ protected:
         Calls.clear();
         Clicks.clear();
         ResetOvernightView();
+        ResetPowerState();
         SetNotifyIconCall(RecordNotify);
         SetMessageFilterCall(RecordFilterChange);
         FilterChanges.clear();
@@ -214,6 +216,16 @@ TEST_F(TrayIcon, MenuCommandsActAsTheStartBoxAndTheClose) {
         EXPECT_EQ(TimedStopHours(), c.hours) << "command " << c.command;
     }
 
+    // The keep-awake item turns over with each choice, and changes nothing else.
+    for (bool after : {false, true, false, true}) {
+        PostMessageW(Main(), WM_COMMAND, TrayKeepAwake, 0);
+        Pump(30);
+        EXPECT_EQ(KeepAwakeChosen(), after);
+        EXPECT_EQ(ReadChecked(启动1), 0);
+        EXPECT_EQ(TimedStopHours(), 0);
+    }
+    EXPECT_EQ(Clicks, std::vector<Control>(3, 启动1));
+
     // 退出 closes as Esc does: the window goes and the loop ends.
     PostMessageW(Main(), WM_COMMAND, TrayExit, 0);
     EXPECT_TRUE(Pump(200));
@@ -291,16 +303,19 @@ TEST_F(TrayIcon, RightClickMenuInItsOrder) {
     DeleteFileA(log.c_str());
     std::vector<MenuItem> items = RightClick();
     if (items.empty()) GTEST_SKIP() << "the open menu could not be read on this platform";
-    ASSERT_EQ(items.size(), 5u);
+    ASSERT_EQ(items.size(), 6u);
     EXPECT_EQ(items[0].caption, L"开始挂机");
     EXPECT_EQ(items[0].id, UINT(TrayStart));
     EXPECT_EQ(items[1].caption, L"定时停止");
     EXPECT_EQ(items[1].subItems, 5);
-    EXPECT_EQ(items[2].caption, L"打开运行日志");
-    EXPECT_EQ(items[2].state & MF_GRAYED, UINT(MF_GRAYED)) << "no log yet";
-    EXPECT_EQ(items[3].state & MF_SEPARATOR, UINT(MF_SEPARATOR));
-    EXPECT_EQ(items[4].caption, L"退出");
-    EXPECT_EQ(items[4].id, UINT(TrayExit));
+    EXPECT_EQ(items[2].caption, L"挂机时不让电脑睡眠");
+    EXPECT_EQ(items[2].id, UINT(TrayKeepAwake));
+    EXPECT_EQ(items[2].state & MF_CHECKED, UINT(MF_CHECKED)) << "checked by default";
+    EXPECT_EQ(items[3].caption, L"打开运行日志");
+    EXPECT_EQ(items[3].state & MF_GRAYED, UINT(MF_GRAYED)) << "no log yet";
+    EXPECT_EQ(items[4].state & MF_SEPARATOR, UINT(MF_SEPARATOR));
+    EXPECT_EQ(items[5].caption, L"退出");
+    EXPECT_EQ(items[5].id, UINT(TrayExit));
     const wchar_t* const hours[] = {L"不定时", L"1 小时后", L"2 小时后", L"4 小时后", L"8 小时后"};
     ASSERT_EQ(ShownHours.size(), 5u);
     for (int i = 0; i < 5; ++i) {
@@ -308,20 +323,23 @@ TEST_F(TrayIcon, RightClickMenuInItsOrder) {
         EXPECT_EQ(ShownHours[i].state & MF_CHECKED, i == 0 ? UINT(MF_CHECKED) : 0u) << i;
     }
 
-    // Running, a log written, four hours chosen.
+    // Running, a log written, four hours chosen, the keep-awake item unchecked.
     WriteChecked(启动1, true);
     HANDLE file = CreateFileA(log.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     CloseHandle(file);
     SetTimedStop(4);
+    ChooseKeepAwake(false);
     items = RightClick();
     DeleteFileA(log.c_str());
     WriteChecked(启动1, false);
     SetTimedStop(0);
-    ASSERT_EQ(items.size(), 5u);
+    ResetPowerState();
+    ASSERT_EQ(items.size(), 6u);
     EXPECT_EQ(items[0].caption, L"停止挂机");
     EXPECT_EQ(items[0].id, UINT(TrayStop));
-    EXPECT_EQ(items[2].state & MF_GRAYED, 0u);
+    EXPECT_EQ(items[2].state & MF_CHECKED, 0u);
+    EXPECT_EQ(items[3].state & MF_GRAYED, 0u);
     ASSERT_EQ(ShownHours.size(), 5u);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(ShownHours[i].state & MF_CHECKED, i == 3 ? UINT(MF_CHECKED) : 0u) << i;
 }

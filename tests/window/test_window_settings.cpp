@@ -15,6 +15,7 @@
 #include "app/settings.h"
 #include "app/windowclasses.h"
 #include "app/windowlife.h"
+#include "bot/power.h"
 #include "bot/settingsfile.h"
 #include "bot/steps.h"
 #include "gameio/services.h"
@@ -77,6 +78,8 @@ protected:
         ASSERT_TRUE(RegisterWindowClasses());
         dir = MakeScratchDir("windowsettings");
         ASSERT_TRUE(SetCurrentDirectoryA(dir.c_str()));
+        // The icon menu's item as at a program's start.
+        ResetPowerState();
         if (!Main()) {
             // A new main window starts as the program's only one does.
             ResetStepRules();
@@ -271,4 +274,40 @@ TEST_F(WindowSettings, ClosingTheWindowSavesWhatItHolds) {
     want.values = expected;
     for (bool& f : want.found) f = true;
     EXPECT_EQ(Names(Saved()), Names(want));
+}
+
+// The icon menu's item has no control: it is saved from the automation's
+// choice and restored into it, beside the boxes' keys.
+TEST_F(WindowSettings, TheKeepAwakeItemIsSavedAndRestoredLikeTheBoxes) {
+    for (bool chosen : {false, true, false}) {
+        ChooseKeepAwake(chosen);
+        SaveWindowSettings();
+        const SettingsRead read = Saved();
+        EXPECT_TRUE(read.found[static_cast<int32_t>(Setting::KeepAwake)]) << Names(read);
+        EXPECT_EQ(read.values[Setting::KeepAwake], chosen ? 1 : 0) << Names(read);
+        // Saved beside the boxes, not in the place of one.
+        EXPECT_EQ(read.values[Setting::Revive], ReadChecked(Captioned("死亡自动复活(F技能)")));
+    }
+    const struct {
+        const char* file;
+        bool before;
+        bool after;
+    } rows[] = {
+        {"[settings]\r\nKeepAwake=0\r\n", true, false},
+        {"[settings]\r\nKeepAwake=1\r\n", false, true},
+        {"[settings]\r\nKeepAwake=0\r\nRevive=1\r\n", true, false},
+        // Not kept, or not 0 or 1: the item stays as the program started it.
+        {"[settings]\r\nRevive=0\r\n", true, true},
+        {"[settings]\r\nRevive=0\r\n", false, false},
+        {"[settings]\r\nKeepAwake=2\r\n", true, true},
+        {"[settings]\r\nKeepAwake=no\r\n", false, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.file);
+        ASSERT_TRUE(WriteBytesToFile(dir + "\\aobing.ini", {r.file}));
+        ChooseKeepAwake(r.before);
+        ApplySavedSettings();
+        EXPECT_EQ(KeepAwakeChosen(), r.after);
+    }
+    ResetPowerState();
 }

@@ -94,6 +94,11 @@ bool PowerHoldsInput() {
     if (static_cast<int32_t>(TickCount() - SettleEndsAt) < 0) return true;
     Settling = false;
     LookForGameClientAgain();
+    // A sleep that came between the lobby's confirm and the pick wakes on
+    // the selection screen, which no tick plays: the pick is kept for the
+    // view's next look, as one that a minimized game held back.
+    if (ReadChecked(启动1) != 0 && GameInputAllowed() && ReadPlace(GamePlace::PickScreenFlag) == 1)
+        HoldStepBack(TicketNow("pick"));
     return false;
 }
 

@@ -25,9 +25,11 @@ StepTicket HeldStep = {0, 0, 0, "step"};
 
 StepTicket BeginStep(const char* name) {
     KeepGameClient();
-    Current = {GameClientSerial(), Stops, Endings, name};
+    Current = TicketNow(name);
     return Current;
 }
+
+StepTicket TicketNow(const char* name) { return {GameClientSerial(), Stops, Endings, name}; }
 
 bool RunCutShort(const StepTicket& step) {
     // The steps wait with the window's messages flowing, so the window can be

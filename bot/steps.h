@@ -31,6 +31,9 @@ struct StepTicket {
 
 // The step named becomes the one that input is sent for.
 StepTicket BeginStep(const char* name = "step");
+// What a step beginning now would begin with, without making it the one
+// that input is sent for: for a step kept to run later.
+StepTicket TicketNow(const char* name);
 // True once the step must end and send nothing more: the window is closing,
 // the client it began with is gone or another has been found meanwhile, the
 // player stopped the automation since it began, or the game stopped

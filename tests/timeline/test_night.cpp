@@ -359,6 +359,9 @@ TEST_F(Night, SleepInsideAStepHoldsAllInputUntilTheSettleHasPassed) {
     const Row rows[] = {
         // The lobby wait runs from 2 s to 7 s after the start.
         {__LINE__, "in the lobby wait", [] { sim::CheckStartAt(0); }, 4000, nullptr, "L dbl 543,51"},
+        // The lobby's confirm at 7300; the selection screen from 9300, which
+        // no tick plays: the pick is made once the settle has passed.
+        {__LINE__, "in the pick wait", [] { sim::CheckStartAt(0); }, 8000, "L dbl 931,420", "L dbl 817,265"},
         // The match entered at 20350; its ultimate's 8 s wait after B.
         {__LINE__, "in the ultimate's 8 s wait", [] { sim::CheckStartAt(0); }, 24000, "key B", "L dbl 543,51"},
         {__LINE__, "in the force walk's 8 s wait", ForceWalkAtThirtySeconds, 34000, "key B", "key B"},

@@ -41,7 +41,10 @@ void StartStop(const char* stopReason) {
 int32_t StopsMade() { return Stops; }
 
 void ThirtySecondTick() {
-    // A client that has gone is dropped here and looked for again.
+    // A client that has gone is dropped here and looked for again; one that
+    // hid its window for another is played in the new one, from this tick
+    // on, and steps begun in the old one end at their next check.
+    FollowGameWindow();
     const StepTicket step = BeginStep("tick");
     RecheckSilentGame();
     if (ReadPlace(GamePlace::LobbyFlag) == 1) {

@@ -22,7 +22,7 @@ StepTicket ChainStep = {0, 0, 0, "step"};
 
 StepTicket BeginStep(const char* name) {
     KeepGameClient();
-    Current = {GameClientSerial(), Stops, Endings, name};
+    Current = {GameWindowSerial(), Stops, Endings, name};
     return Current;
 }
 
@@ -33,7 +33,7 @@ bool RunCutShort(const StepTicket& step) {
     if (MainWindowClosing != 0) return true;
     if (step.run != Stops) return true;
     KeepGameClient();
-    return GameClientSerial() != step.client;
+    return GameWindowSerial() != step.client;
 }
 
 bool StepCutShort(const StepTicket& step) {

@@ -5,6 +5,7 @@
 #include "sim/places.h"
 #include "sim/timers.h"
 #include "sim/trace.h"
+#include "sim/window.h"
 
 namespace {
 
@@ -28,6 +29,20 @@ void Minimize() {
     Event("minimized");
 }
 
+void SwapWindow() {
+    KillTimer(Window, SwapTimer);
+    KillTimer(Window, SwapWatchTimer);
+    HWND second = CreateSecondMainWindow();
+    if (!second) {
+        Event("window swap failed");
+        return;
+    }
+    ShowWindow(second, SW_SHOWNORMAL);
+    ShowWindow(Window, SW_HIDE);
+    RepaintOnEvents(second);
+    Event("window swapped");
+}
+
 }  // namespace
 
 void ArmMishaps(HWND window) {
@@ -37,6 +52,8 @@ void ArmMishaps(HWND window) {
             SetTimer(window, HangTimer + i, Options.hangs[i].trigger.ms, nullptr);
     if (Options.minimize.when == When::AfterStart) SetTimer(window, MinimizeTimer, Options.minimize.ms, nullptr);
     if (Options.minimize.when == When::InMatch) SetTimer(window, MatchWatchTimer, 50, nullptr);
+    if (Options.swapWindow.when == When::AfterStart) SetTimer(window, SwapTimer, Options.swapWindow.ms, nullptr);
+    if (Options.swapWindow.when == When::InMatch) SetTimer(window, SwapWatchTimer, 50, nullptr);
 }
 
 void AfterMainInput(UINT message, LPARAM lParam) {
@@ -54,6 +71,14 @@ bool OnMishapTimer(UINT_PTR id) {
     }
     if (id == MatchWatchTimer) {
         if (Value(InMatchFlag) == 1) Minimize();
+        return true;
+    }
+    if (id == SwapTimer) {
+        SwapWindow();
+        return true;
+    }
+    if (id == SwapWatchTimer) {
+        if (Value(InMatchFlag) == 1) SwapWindow();
         return true;
     }
     if (id >= HangTimer && id < HangTimer + static_cast<UINT_PTR>(MaxHangs)) {

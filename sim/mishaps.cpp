@@ -5,7 +5,6 @@
 #include "sim/places.h"
 #include "sim/timers.h"
 #include "sim/trace.h"
-#include "sim/window.h"
 
 namespace {
 
@@ -29,10 +28,26 @@ void Minimize() {
     Event("minimized");
 }
 
+// The second window copies the first: its class (and so its window
+// procedure, which plays the game), style, place, size and title.
+HWND MakeSecondWindow() {
+    char className[64] = {};
+    char title[256] = {};
+    GetClassNameA(Window, className, sizeof className);
+    GetWindowTextA(Window, title, sizeof title);
+    RECT frame = {};
+    GetWindowRect(Window, &frame);
+    const DWORD style = static_cast<DWORD>(GetWindowLongPtrA(Window, GWL_STYLE)) & ~WS_VISIBLE;
+    HWND second = CreateWindowExA(0, className, title, style, frame.left, frame.top, frame.right - frame.left,
+                                  frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (second) SetWindowLongPtrA(second, GWLP_USERDATA, reinterpret_cast<LONG_PTR>("second"));
+    return second;
+}
+
 void SwapWindow() {
     KillTimer(Window, SwapTimer);
     KillTimer(Window, SwapWatchTimer);
-    HWND second = CreateSecondMainWindow();
+    HWND second = MakeSecondWindow();
     if (!second) {
         Event("window swap failed");
         return;

@@ -145,25 +145,7 @@ HWND MakeChild(HWND parent, const char* name, int x, int y, int w, int h) {
     return child;
 }
 
-// Centred on the screen, where players keep the game: aobing's own window
-// opens centred too, over the game's middle.
-HWND MakeMainWindow(HINSTANCE instance, const char* name) {
-    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-    RECT frame = {0, 0, 1024, 640};
-    AdjustWindowRectEx(&frame, style, FALSE, 0);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-    const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    HWND window = CreateWindowExA(0, "GameSim300", Options.title, style, left > 0 ? left : 0, top > 0 ? top : 0,
-                                  width, height, nullptr, nullptr, instance, nullptr);
-    if (window) SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(name));
-    return window;
-}
-
 }  // namespace
-
-HWND CreateSecondMainWindow() { return MakeMainWindow(GetModuleHandleA(nullptr), "second"); }
 
 HWND CreateClientWindows(HINSTANCE instance) {
     WNDCLASSA wc = {};
@@ -178,8 +160,19 @@ HWND CreateClientWindows(HINSTANCE instance) {
     wc.lpszClassName = "GameSim300Child";
     RegisterClassA(&wc);
 
-    HWND main = MakeMainWindow(instance, "main");
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    RECT frame = {0, 0, 1024, 640};
+    AdjustWindowRectEx(&frame, style, FALSE, 0);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    // Centred on the screen, where players keep the game: aobing's own
+    // window opens centred too, over the game's middle.
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    HWND main = CreateWindowExA(0, "GameSim300", Options.title, style, left > 0 ? left : 0, top > 0 ? top : 0,
+                                width, height, nullptr, nullptr, instance, nullptr);
     if (!main) return nullptr;
+    SetWindowLongPtrA(main, GWLP_USERDATA, reinterpret_cast<LONG_PTR>("main"));
     if (Options.children) {
         HWND child1 = MakeChild(main, "child1", 10, 560, 70, 40);
         MakeChild(main, "child2", 90, 560, 70, 40);

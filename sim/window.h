@@ -14,9 +14,6 @@
 
 // The main window (hidden) and its children; nullptr when it cannot be made.
 HWND CreateClientWindows(HINSTANCE instance);
-// Another top-level window of the same class, size, place and title (hidden),
-// traced as "second"; its input plays the game as the main window's does.
-HWND CreateSecondMainWindow();
 // --show-after and --exit-after-ms.
 void ArmWindowTimers(HWND window);
 // Until the quit message.

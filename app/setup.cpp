@@ -6,6 +6,7 @@
 #include "app/folderwrite.h"
 #include "app/settings.h"
 #include "app/skin.h"
+#include "app/tempfolder.h"
 #include "bot/client.h"
 #include "bot/steps.h"
 #include "gameio/services.h"
@@ -32,7 +33,11 @@ void MainWindowSetUp() {
     // The window first shows with the player's settings, not the defaults.
     ApplySavedSettings();
     ShowMessage(StartupNotice(), 0, std::string("注意事项"));
-    // After the notice, whose advice comes first; it plays on unskinned.
+    // After the notice, whose advice comes first, and before the look for
+    // the game: the player who reads it closes the program and extracts the
+    // zip before doing anything else.
+    WarnOfTemporaryFolder();
+    // A folder that takes nothing: it plays on unskinned.
     WarnOfUnwritableFolder();
     FirstLookForGameClient();
     DSkillReady = 1;

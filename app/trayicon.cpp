@@ -13,6 +13,7 @@
 #include "bot/power.h"
 #include "bot/window.h"
 #include "gameio/runlog.h"
+#include "gameio/services.h"
 #include "gameio/waits.h"
 #include "resources/resource_ids.h"
 
@@ -24,6 +25,15 @@ MessageFilterCall FilterCall = nullptr;  // none: user32's, where there is one
 HWND IconWindow = nullptr;
 bool IconShown = false;
 std::wstring Tip;
+// The picture handed to the shell, and whether it is ours to destroy (one
+// that LoadIconMetric made) or the system's (a shared one from LoadImage).
+HICON Picture = nullptr;
+bool PictureOwned = false;
+// An icon the shell refused is tried again on a later event of the main
+// window, at most this often; the refusal is logged once until an add works.
+uint32_t RetryPeriod = 30000;
+DWORD LastTry = 0;
+bool RefusalLogged = false;
 
 UINT TaskbarCreated() {
     static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
@@ -56,19 +66,54 @@ NOTIFYICONDATAW IconData(UINT flags) {
     return data;
 }
 
+// LoadIconMetric scales the icon down from its larger picture to the small
+// icon's size, sharp where LoadImage would stretch the 16-pixel one (at
+// 125 %, say). It is not in every comctl32: the shared picture serves there.
+HICON TrayPicture() {
+    if (Picture) return Picture;
+    typedef HRESULT(WINAPI * IconMetricCall)(HINSTANCE, PCWSTR, int, HICON*);
+    uint32_t error = 0;
+    auto loadIconMetric =
+        reinterpret_cast<IconMetricCall>(TryBindByName("comctl32.dll", "LoadIconMetric", "", error));
+    const int SmallIcon = 0;  // LIM_SMALL
+    HICON icon = nullptr;
+    if (loadIconMetric &&
+        SUCCEEDED(loadIconMetric(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP), SmallIcon, &icon)) && icon) {
+        Picture = icon;
+        PictureOwned = true;
+        return Picture;
+    }
+    // Shared: the system keeps it; nothing to destroy.
+    Picture = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON,
+                                            GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                                            LR_SHARED));
+    PictureOwned = false;
+    return Picture;
+}
+
+// Only once the shell holds no icon of ours that shows it.
+void ReleaseTrayPicture() {
+    if (Picture && PictureOwned) DestroyIcon(Picture);
+    Picture = nullptr;
+    PictureOwned = false;
+}
+
 void AddIcon() {
     if (!IconWindow) return;
     NOTIFYICONDATAW data = IconData(NIF_MESSAGE | NIF_ICON | NIF_TIP);
     data.uCallbackMessage = TrayCallbackMessage;
-    // Shared: the system keeps it; nothing to destroy.
-    data.hIcon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON,
-                                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
-                                               LR_SHARED));
+    data.hIcon = TrayPicture();
     CopyText(data.szTip, Tip);
+    LastTry = GetTickCount();
     IconShown = Notify(NIM_ADD, &data) != FALSE;
-    // No notification area (none yet, or a shell without one): the window
-    // and its taskbar button serve alone until Explorer says it is back.
-    if (!IconShown) LogEvent("error", "what=tray-icon");
+    if (IconShown) {
+        RefusalLogged = false;
+        return;
+    }
+    // No notification area yet (Explorer still starting at logon), or one
+    // too busy to answer: tried again on later events, and logged once.
+    if (!RefusalLogged) LogEvent("error", "what=tray-icon");
+    RefusalLogged = true;
 }
 
 // Run as administrator (as the box for an elevated game asks), the program
@@ -193,6 +238,7 @@ bool RunCommand(HWND window, UINT command) {
 
 void AddTrayIcon(HWND window) {
     IconWindow = window;
+    RefusalLogged = false;
     if (Tip.empty()) Tip = Wide(BalloonTitle);
     LetTaskbarCreatedIn(window);
     AddIcon();
@@ -212,6 +258,7 @@ void RemoveTrayIcon() {
     }
     IconShown = false;
     IconWindow = nullptr;
+    ReleaseTrayPicture();
 }
 
 bool HandleTrayMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -222,6 +269,8 @@ bool HandleTrayMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         // still holds it, and a second add would be refused.
         NOTIFYICONDATAW data = IconData(0);
         Notify(NIM_DELETE, &data);
+        // Loaded afresh: the screen's DPI may be another now.
+        ReleaseTrayPicture();
         AddIcon();
         return true;
     }
@@ -247,6 +296,10 @@ bool HandleTrayMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 void TrayEventHandled() {
+    // No timer of its own: while playing, the 30-second tick is an event;
+    // stopped, the look-out for the game, the player's clicks and the
+    // view's wakes are, and the start that matters is a click.
+    if (IconWindow && !IconShown && GetTickCount() - LastTry >= RetryPeriod) AddIcon();
     // With events off (tests of the windows) nothing bound runs, and the
     // deadline's stop is bound.
     if (IconWindow && WindowEventsEnabled()) OvernightTick();
@@ -255,6 +308,8 @@ void TrayEventHandled() {
 void SetNotifyIconCall(NotifyIconCall call) { Notify = call ? call : Shell_NotifyIconW; }
 
 void SetMessageFilterCall(MessageFilterCall call) { FilterCall = call; }
+
+void SetTrayRetryPeriod(uint32_t milliseconds) { RetryPeriod = milliseconds; }
 
 void ShowTrayTip(const std::string& text) {
     Tip = Wide(text);

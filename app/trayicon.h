@@ -2,6 +2,8 @@
 // (bot/overnight.h makes their texts), its clicks and its menu.
 #pragma once
 #include <windows.h>
+
+#include <cstdint>
 #include <shellapi.h>
 
 // The icon's id and the message its mouse events come back as.
@@ -40,7 +42,9 @@ void RemoveTrayIcon();
 // menu's commands, the view's wake, and Explorer's "TaskbarCreated" (the
 // notification area came back empty). True when handled.
 bool HandleTrayMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// After any event of the main window: the view catches up at once.
+// After any event of the main window: the view catches up at once, and an
+// icon that the shell refused is tried again when the last try was 30 s ago
+// or more (one "error what=tray-icon" line until an add works).
 void TrayEventHandled();
 
 // For tests: the call that reaches the shell (Shell_NotifyIconW unless
@@ -52,3 +56,6 @@ void SetNotifyIconCall(NotifyIconCall call);
 // the system has it, unless changed), so that a test can see it asked for.
 typedef BOOL(WINAPI* MessageFilterCall)(HWND window, UINT message, DWORD action, PCHANGEFILTERSTRUCT info);
 void SetMessageFilterCall(MessageFilterCall call);
+// For tests: the least time between two tries of an icon the shell refused
+// (30000 ms unless changed).
+void SetTrayRetryPeriod(uint32_t milliseconds);

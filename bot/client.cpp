@@ -26,6 +26,8 @@ const char* const HintTitle = "提示";
 const int32_t PollPeriod = 1000;
 
 int32_t Serial = 0;
+// Windows followed within a client (FollowGameWindow).
+int32_t WindowChanges = 0;
 bool FoundOnce = false;
 // The client last told that it does not match, so each is told once.
 int32_t MismatchToldTo = 0;
@@ -161,6 +163,22 @@ bool AllPlacesReadable(uint32_t& error) {
 
 int32_t GameClientSerial() { return Serial; }
 
+int32_t GameWindowSerial() { return Serial + WindowChanges; }
+
+// A client that hides a login or update window and shows its main window
+// would otherwise get a night of input posted into a window nobody sees:
+// the post succeeds, the hidden window answers, and nothing is logged. A
+// hidden window with nothing else shown (the client minimized to the tray,
+// say) is kept: there is nothing better to play.
+void FollowGameWindow() {
+    if (!KeepGameClient() || WindowVisible(GameWindowHandle)) return;
+    const int32_t window = VisibleProcessWindow(static_cast<uint32_t>(GameProcessId));
+    if (window <= 0 || window == GameWindowHandle) return;
+    GameWindowHandle = window;
+    ++WindowChanges;
+    LogEvent("game-window-changed", "pid=" + std::to_string(GameProcessId));
+}
+
 bool KeepGameClient() {
     if (GameProcessId == 0) return false;
     if (WindowProcessId(GameWindowHandle) == static_cast<uint32_t>(GameProcessId)) return true;
@@ -182,6 +200,7 @@ bool PostWentThrough() {
 
 void ResetGameClientHistory(bool clientFound) {
     Serial = 0;
+    WindowChanges = 0;
     FoundOnce = clientFound;
     MismatchToldTo = 0;
     DeniedToldTo = 0;

@@ -42,6 +42,14 @@ void LookForGameClientAgain();
 // Counts the clients found so far: a step that began with another value
 // belongs to a client that is gone.
 int32_t GameClientSerial();
+// Counts the windows played so far: each client found and each window that
+// a client showed in place of a hidden one. A step that began with another
+// value played a screen that is no longer shown.
+int32_t GameWindowSerial();
+// From the 30-second tick: when the window held is hidden and its process
+// shows another top-level window, that one is played from now on
+// ("game-window-changed pid=N"). The client is the same one: no loss.
+void FollowGameWindow();
 // Forgets a client whose process ended or whose window is gone, and starts
 // looking again; true while a client is known. Cheap: no snapshot.
 bool KeepGameClient();

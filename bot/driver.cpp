@@ -46,7 +46,10 @@ int32_t StopsMade() { return Stops; }
 void ThirtySecondTick() {
     // Just woken, the game may not be back yet: the settle time passes first.
     if (PowerHoldsInput()) return;
-    // A client that has gone is dropped here and looked for again.
+    // A client that has gone is dropped here and looked for again; one that
+    // hid its window for another is played in the new one, from this tick
+    // on, and steps begun in the old one end at their next check.
+    FollowGameWindow();
     const StepTicket step = BeginStep("tick");
     RecheckSilentGame();
     // The selection screen is no lobby: a pick that the minimized game held

@@ -29,7 +29,7 @@ StepTicket BeginStep(const char* name) {
     return Current;
 }
 
-StepTicket TicketNow(const char* name) { return {GameClientSerial(), Stops, Endings, name}; }
+StepTicket TicketNow(const char* name) { return {GameWindowSerial(), Stops, Endings, name}; }
 
 bool RunCutShort(const StepTicket& step) {
     // The steps wait with the window's messages flowing, so the window can be
@@ -38,7 +38,7 @@ bool RunCutShort(const StepTicket& step) {
     if (MainWindowClosing != 0) return true;
     if (step.run != Stops) return true;
     KeepGameClient();
-    return GameClientSerial() != step.client;
+    return GameWindowSerial() != step.client;
 }
 
 bool StepCutShort(const StepTicket& step) {

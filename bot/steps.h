@@ -23,7 +23,7 @@ extern int32_t WalkPressing;
 // What a step began with: the client it plays, the run it belongs to, and
 // the steps ended early so far.
 struct StepTicket {
-    int32_t client;    // GameClientSerial() when the step began
+    int32_t client;    // GameWindowSerial() when the step began
     int32_t run;       // the stops counted when the step began
     int32_t endings;   // steps ended early: a game that did not answer, a minimized game
     const char* name;  // "lobby", "pick", "move", "ultimate", "revive"
@@ -36,6 +36,7 @@ StepTicket BeginStep(const char* name = "step");
 StepTicket TicketNow(const char* name);
 // True once the step must end and send nothing more: the window is closing,
 // the client it began with is gone or another has been found meanwhile, the
+// client's window it began with gave way to another one, the
 // player stopped the automation since it began, or the game stopped
 // responding to one of its inputs, or was minimized before a double click. While false, the step is again the one
 // that input is sent for (a step that began inside its wait has ended).

@@ -144,6 +144,20 @@ uint32_t WindowProcessId(int32_t window) {
     return processId;
 }
 
+bool WindowVisible(int32_t window) {
+    HWND handle = reinterpret_cast<HWND>(static_cast<intptr_t>(window));
+    return handle && IsWindow(handle) && IsWindowVisible(handle);
+}
+
+int32_t VisibleProcessWindow(uint32_t processId) {
+    if (processId == 0) return -1;
+    std::vector<WindowRecord> windows;
+    ListVisibleWindows(windows);
+    for (const WindowRecord& window : windows)
+        if (window.processId == processId) return window.window;
+    return -1;
+}
+
 void ReleaseWindowCollection() { std::vector<WindowRecord>().swap(WindowCollection); }
 
 int32_t FindProcessWindow(const std::string& imageName, const std::string& className,

@@ -33,6 +33,12 @@ void ReleaseWindowCollection();
 // The process that owns a window; 0 for anything that is not a window now
 // (0, -1, a destroyed handle).
 uint32_t WindowProcessId(int32_t window);
+// Whether the window shows now: false for a hidden window and for anything
+// that is not a window. A minimized window still shows.
+bool WindowVisible(int32_t window);
+// The first visible top-level window of the process, in z-order, by the same
+// rule as FindProcessWindow; -1 when it shows none.
+int32_t VisibleProcessWindow(uint32_t processId);
 
 // Text rules of the search, exposed for tests.
 std::string LowerAscii(const std::string& text);

@@ -1,8 +1,8 @@
 // 300.exe: a stand-in for the game client, for tests and for trying the
 // program without the game. Its memory is in sim/places.h, its game in
 // sim/game.h, its windows in sim/window.h, its trace in sim/trace.h, its
-// command line in sim/options.h, and the hang and the minimized window that
-// it can be asked for in sim/mishaps.h.
+// command line in sim/options.h, and the hang, the minimized window and the
+// swapped window that it can be asked for in sim/mishaps.h.
 #include <windows.h>
 
 #include <cstdlib>  // __argc, __argv

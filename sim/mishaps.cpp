@@ -28,6 +28,36 @@ void Minimize() {
     Event("minimized");
 }
 
+// The second window copies the first: its class (and so its window
+// procedure, which plays the game), style, place, size and title.
+HWND MakeSecondWindow() {
+    char className[64] = {};
+    char title[256] = {};
+    GetClassNameA(Window, className, sizeof className);
+    GetWindowTextA(Window, title, sizeof title);
+    RECT frame = {};
+    GetWindowRect(Window, &frame);
+    const DWORD style = static_cast<DWORD>(GetWindowLongPtrA(Window, GWL_STYLE)) & ~WS_VISIBLE;
+    HWND second = CreateWindowExA(0, className, title, style, frame.left, frame.top, frame.right - frame.left,
+                                  frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (second) SetWindowLongPtrA(second, GWLP_USERDATA, reinterpret_cast<LONG_PTR>("second"));
+    return second;
+}
+
+void SwapWindow() {
+    KillTimer(Window, SwapTimer);
+    KillTimer(Window, SwapWatchTimer);
+    HWND second = MakeSecondWindow();
+    if (!second) {
+        Event("window swap failed");
+        return;
+    }
+    ShowWindow(second, SW_SHOWNORMAL);
+    ShowWindow(Window, SW_HIDE);
+    RepaintOnEvents(second);
+    Event("window swapped");
+}
+
 }  // namespace
 
 void ArmMishaps(HWND window) {
@@ -38,6 +68,8 @@ void ArmMishaps(HWND window) {
     if (Options.minimize.when == When::AfterStart) SetTimer(window, MinimizeTimer, Options.minimize.ms, nullptr);
     if (Options.minimize.when == When::InMatch || Options.minimize.when == When::OnPickScreen)
         SetTimer(window, ScreenWatchTimer, 50, nullptr);
+    if (Options.swapWindow.when == When::AfterStart) SetTimer(window, SwapTimer, Options.swapWindow.ms, nullptr);
+    if (Options.swapWindow.when == When::InMatch) SetTimer(window, SwapWatchTimer, 50, nullptr);
 }
 
 void AfterMainInput(UINT message, LPARAM lParam) {
@@ -55,6 +87,14 @@ bool OnMishapTimer(UINT_PTR id) {
     }
     if (id == ScreenWatchTimer) {
         if (Value(Options.minimize.when == When::InMatch ? InMatchFlag : PickScreenFlag) == 1) Minimize();
+        return true;
+    }
+    if (id == SwapTimer) {
+        SwapWindow();
+        return true;
+    }
+    if (id == SwapWatchTimer) {
+        if (Value(InMatchFlag) == 1) SwapWindow();
         return true;
     }
     if (id >= HangTimer && id < HangTimer + static_cast<UINT_PTR>(MaxHangs)) {

@@ -129,6 +129,15 @@ bool ParseOptions(int argc, char** argv, char* problem, size_t size) {
                 snprintf(problem, size, "300.exe: %s is not --minimize=<ms>, --minimize=pick or --minimize=match", a);
                 return false;
             }
+        } else if (StartsWith(a, "--swap-window=", &v)) {
+            if (Options.swapWindow.when != When::Never) {
+                snprintf(problem, size, "300.exe: --swap-window is given twice");
+                return false;
+            }
+            if (!ReadTrigger(v, v + strlen(v), false, true, &Options.swapWindow)) {
+                snprintf(problem, size, "300.exe: %s is not --swap-window=<ms> or --swap-window=match", a);
+                return false;
+            }
         } else if (!StartsWith(a, "--place-offset=", &v) && strcmp(a, "--hide-places") != 0) {
             snprintf(problem, size, "300.exe: unknown option %s", a);
             return false;

@@ -22,10 +22,13 @@
 //                           happens once (sim/mishaps.h)
 //   --minimize=<when>       the main window is minimized, once; given at
 //                           most once (sim/mishaps.h)
+//   --swap-window=<when>    a second main window shows and the first is
+//                           hidden, once; given at most once (sim/mishaps.h)
 // <when> for --hang: <ms> after start (decimal), or dbl:<x>:<y>, right after
 // the main window handled a left double click at that client point (within
 // 3 px, as the game's points). <when> for --minimize: <ms> after start,
-// pick: as soon as PickScreenFlag is 1, or match: as soon as InMatchFlag is 1.
+// pick: as soon as PickScreenFlag is 1, or match: as soon as InMatchFlag is 1;
+// for --swap-window: <ms> after start, or match.
 #pragma once
 #include <windows.h>
 
@@ -69,6 +72,7 @@ struct ClientOptions {
     HangOption hangs[MaxHangs];
     int hangCount = 0;
     Trigger minimize;
+    Trigger swapWindow;
 };
 extern ClientOptions Options;
 

@@ -10,5 +10,7 @@ enum TimerId {
     ExitTimer,
     MinimizeTimer,
     ScreenWatchTimer,
+    SwapTimer,
+    SwapWatchTimer,
     HangTimer,  // the first of MaxHangs, one per --hang
 };

@@ -6,7 +6,7 @@
 // An input message:
 //   <handled> <window> <message 4 hex> <wParam 8 hex> <lParam 8 hex> <posted> <x>,<y>
 // handled is GetTickCount() when the window procedure got the message, in
-// decimal; window is main, child1, child2 or grandchild; posted is the
+// decimal; window is main, second, child1, child2 or grandchild; posted is the
 // message's own time (GetMessageTime(), decimal): the tick when it was
 // posted or input and so queued. handled - posted is how long it waited in
 // the queue, which shows input that piled up while the client did not pump
@@ -20,7 +20,8 @@
 // Events: "started <pid>", "places hidden", "state lobby|pick|loading|match",
 // "selected <hero>", "pick unfinished", "picked <hero>", "cast B|D|R|S|F|F1",
 // "revive", "died", "move <x> <y>", "left-match", "match-over",
-// "hang begins", "hang ends", "minimized", "restored", "exit".
+// "hang begins", "hang ends", "minimized", "restored", "window swapped",
+// "window swap failed", "exit".
 #pragma once
 #include <windows.h>
 

@@ -297,3 +297,62 @@ TEST(EndToEndLifecycle, TwoClientsThePlayedOneGoesAndTheOtherIsPlayed) {
     EXPECT_TRUE(WaitForEvent(other->tracePath, "state pick", 75000)) << "the other client was never played";
     EXPECT_EQ(CloseAndWait(program, main), 0u);
 }
+
+namespace {
+// Keys and clicks (not the real cursor's moves) that reached one of the
+// client's windows.
+int PlayedInput(const Trace& trace, const char* window) {
+    int n = 0;
+    for (const auto& r : RecordsOf(trace, window))
+        if (IsMouseInput(r) || r.message == WM_KEYDOWN || r.message == WM_KEYUP) ++n;
+    return n;
+}
+}  // namespace
+
+// The client hides its window as its match begins and shows another of its
+// own, as a client does that gives its login window up for its main window.
+// The next 30-second tick follows it, without a loss, and the program's
+// input goes to the new window only from then on.
+TEST(EndToEndLifecycle, ClientWindowSwappedIsFollowedAtTheNextTick) {
+    Playthrough run;
+    struct RunGuard {
+        Playthrough& run;
+        ~RunGuard() { EndPlaythrough(run); }
+    } runGuard{run};
+    PlaythroughOptions options;
+    options.simArgs = "--load-ms=1000 --match-ms=600000 --swap-window=match";
+    ASSERT_TRUE(StartPlaythrough(run, options)) << PlaythroughSummary(run);
+    ASSERT_TRUE(AwaitGameEvent(run, "window swapped", 40000)) << PlaythroughSummary(run);
+    const std::string logPath = run.programDir + "\\aobing.log";
+    const std::string changed = " game-window-changed pid=" + std::to_string(run.sim.proc.processId) + "\r\n";
+    // The first tick comes 30 s after the start box was checked.
+    for (DWORD begin = GetTickCount();
+         ReadFileBytes(logPath).find(changed) == std::string::npos && GetTickCount() - begin < 45000;)
+        Sleep(100);
+    const std::string log = ReadFileBytes(logPath);
+    ASSERT_NE(log.find(changed), std::string::npos) << log << PlaythroughSummary(run);
+    EXPECT_EQ(log.find(" game-lost "), std::string::npos) << log;
+    Note(run, "the program followed the window");
+
+    // Both windows take their messages from one queue, so whatever was
+    // posted to the hidden one before the follow has been handled by the
+    // time the first input for the new one is.
+    Trace trace;
+    for (DWORD begin = GetTickCount(); GetTickCount() - begin < 20000; Sleep(100)) {
+        trace = ReadTrace(run.sim.tracePath);
+        if (PlayedInput(trace, "second") > 0) break;
+    }
+    ASSERT_GT(PlayedInput(trace, "second"), 0) << "nothing reached the window shown\n" << PlaythroughSummary(run);
+    const int hidden = PlayedInput(trace, "main");
+    // The tick's movement goes on in the new window: its walk comes 8 s on.
+    const int first = PlayedInput(trace, "second");
+    for (DWORD begin = GetTickCount(); GetTickCount() - begin < 20000; Sleep(100)) {
+        trace = ReadTrace(run.sim.tracePath);
+        if (PlayedInput(trace, "second") > first + 2) break;
+    }
+    EXPECT_GT(PlayedInput(trace, "second"), first + 2) << PlaythroughSummary(run);
+    EXPECT_EQ(PlayedInput(trace, "main"), hidden) << "input went to the hidden window after the follow\n"
+                                                  << PlaythroughSummary(run);
+    EXPECT_EQ(CountEvents(trace, "window swapped"), 1);
+    EXPECT_EQ(CloseProgramWindow(run, 15000), 0u);
+}

@@ -144,6 +144,38 @@ TEST(Discovery, HiddenClientHasNoWindowUntilShown) {
     StopGameSim(sim);
 }
 
+// A client that hides its window and shows another of its own
+// (--swap-window): the first no longer counts as visible but still belongs
+// to the process; the process's visible window is the new one (the
+// client's own test shows its input playing the game).
+TEST(Discovery, SwappedClientWindowIsTheVisibleWindowOfItsProcess) {
+    GameSim sim = StartCopy("swapsim.exe", "--swap-window=800", true);
+    ASSERT_NE(sim.window, nullptr);
+    const int32_t first = Handle(sim.window);
+    EXPECT_TRUE(WindowVisible(first));
+    EXPECT_EQ(VisibleProcessWindow(sim.proc.processId), first);
+    DWORD start = GetTickCount();
+    while (WindowVisible(first) && GetTickCount() - start < 10000) Sleep(50);
+    ASSERT_FALSE(WindowVisible(first)) << "the first window never went";
+    EXPECT_EQ(WindowProcessId(first), sim.proc.processId) << "hidden, not destroyed";
+    const int32_t second = VisibleProcessWindow(sim.proc.processId);
+    ASSERT_GT(second, 0);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(WindowVisible(second));
+    EXPECT_EQ(WindowProcessId(second), sim.proc.processId);
+    EXPECT_EQ(FindProcessWindow("swapsim.exe"), second);
+    char className[64] = {};
+    GetClassNameA(reinterpret_cast<HWND>(static_cast<intptr_t>(second)), className, sizeof className);
+    EXPECT_STREQ(className, "GameSim300");
+    // Not windows at all, and no process.
+    EXPECT_FALSE(WindowVisible(0));
+    EXPECT_FALSE(WindowVisible(-1));
+    EXPECT_EQ(VisibleProcessWindow(0), -1);
+    StopGameSim(sim);
+    EXPECT_EQ(VisibleProcessWindow(sim.proc.processId), -1);
+    EXPECT_FALSE(WindowVisible(second));
+}
+
 TEST(Discovery, TwoClientsGiveTheTopmostWindowAndTheFirstProcess) {
     GameSim a = StartCopy("pairsim.exe", "", true);
     GameSim b = StartCopy("pairsim.exe", "", true);

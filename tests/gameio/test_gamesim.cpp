@@ -589,12 +589,78 @@ TEST(GameSim, MinimizedAsTheSelectionScreenShowsUntilThePlayerRestoresIt) {
     StopGameSim(sim);
 }
 
+// The window swapped at a time and when a match begins: a second top-level
+// window of the process shows over the same place and the first is hidden.
+// Both still play the game, each traced under its own name.
+TEST(GameSim, SwappedWindowShowsASecondWindowThatPlays) {
+    static const struct {
+        const char* name;
+        const char* args;
+        bool pickFirst;
+    } cases[] = {
+        {"at a time", "--state=match --swap-window=1500", false},
+        {"when a match begins", "--state=pick --load-ms=300 --swap-window=match", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameSim sim = StartGameSim(std::string(c.args) + " --match-ms=60000");
+        // A failed assertion leaves no client behind to hold the test's output open.
+        struct Stop {
+            GameSim& sim;
+            ~Stop() { StopGameSim(sim); }
+        } stop{sim};
+        ASSERT_NE(sim.window, nullptr);
+        if (c.pickFirst) {
+            Sleep(500);
+            EXPECT_TRUE(IsWindowVisible(sim.window)) << "swapped before the match";
+            PostDoubleClick(sim.window, 817, 265);
+            PostDoubleClick(sim.window, 745, 418);
+            ASSERT_TRUE(WaitForEvent(sim.tracePath, "state match", 3000));
+        }
+        ASSERT_TRUE(WaitForEvent(sim.tracePath, "window swapped", 5000));
+        EXPECT_FALSE(IsWindowVisible(sim.window));
+        EXPECT_TRUE(IsWindow(sim.window));
+        HWND second = nullptr;
+        for (HWND w = FindWindowExA(nullptr, nullptr, "GameSim300", nullptr); w;
+             w = FindWindowExA(nullptr, w, "GameSim300", nullptr)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            if (owner == sim.proc.processId && w != sim.window) second = w;
+        }
+        ASSERT_NE(second, nullptr);
+        EXPECT_TRUE(IsWindowVisible(second));
+        EXPECT_EQ(GetParent(second), nullptr);
+        RECT a, b;
+        GetWindowRect(sim.window, &a);
+        GetWindowRect(second, &b);
+        EXPECT_TRUE(EqualRect(&a, &b)) << "the second window stands where the first stood";
+        Trace before = ReadTrace(sim.tracePath);
+        if (!c.pickFirst) {
+            EXPECT_GE(EventTick(before, "window swapped") - EventTick(before, StartedEvent(sim)), 1400u);
+        }
+        PostKeyPress(second, 'B');
+        PostKeyPress(sim.window, 'D');
+        ASSERT_TRUE(WaitForTraceLines(sim.tracePath, before.records.size() + before.events.size() + 4 + 2, 3000));
+        Trace trace = ReadTrace(sim.tracePath);
+        EXPECT_EQ(CountEvents(trace, "cast B"), 1);
+        EXPECT_EQ(CountEvents(trace, "cast D"), 1);
+        std::vector<WPARAM> keys[2];
+        for (int i = 0; i < 2; ++i)
+            for (const TraceRecord& r : RecordsOf(trace, i ? "second" : "main"))
+                if (r.message == WM_KEYDOWN) keys[i].push_back(r.wParam);
+        EXPECT_EQ(keys[0], std::vector<WPARAM>{WPARAM('D')});
+        EXPECT_EQ(keys[1], std::vector<WPARAM>{WPARAM('B')});
+        EXPECT_EQ(CountEvents(trace, "window swapped"), 1);
+    }
+}
+
 TEST(GameSim, MalformedHangOrMinimizeIsRefused) {
     static const char* const refused[] = {
         "--hang=500",           "--hang=500,",         "--hang=500,0",         "--hang=x,500",
         "--hang=-5,500",        "--hang=dbl:931,500",  "--hang=dbl:931:42x,500", "--hang=dbl::420,500",
         "--hang=match,500",     "--minimize=",         "--minimize=soon",      "--minimize=dbl:1:2",
-        "--minimize=12ms",      "--hang=pick,500",     "--minimize=picks",
+        "--minimize=12ms",      "--hang=pick,500",     "--minimize=picks",     "--swap-window=",
+        "--swap-window=soon",   "--swap-window=dbl:1:2",
     };
     for (const char* option : refused) {
         SCOPED_TRACE(option);
@@ -604,5 +670,7 @@ TEST(GameSim, MalformedHangOrMinimizeIsRefused) {
     }
     std::string complaint;
     EXPECT_EQ(RunRefusedSim("--minimize=100 --minimize=match", complaint), 2u);
+    EXPECT_NE(complaint.find("twice"), std::string::npos) << complaint;
+    EXPECT_EQ(RunRefusedSim("--swap-window=100 --swap-window=match", complaint), 2u);
     EXPECT_NE(complaint.find("twice"), std::string::npos) << complaint;
 }

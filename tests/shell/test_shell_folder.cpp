@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/folderwrite.h"
 #include "app/skin.h"
+#include "app/tempfolder.h"
 #include "gameio/runlog.h"
 #include "gameio/services.h"
 #include "shell_run.h"
@@ -186,4 +188,156 @@ TEST(ShellFolder, BoxFollowsFailedWritesNotWritesNotTried) {
     ResetSkinSetUp();
     ResetLogWriter();
     SetCurrentDirectoryA(before);
+}
+
+namespace {
+std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+
+std::wstring ShortPath(const std::wstring& path) {
+    wchar_t shorter[MAX_PATH] = {};
+    DWORD length = GetShortPathNameW(path.c_str(), shorter, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::wstring(shorter, length) : std::wstring();
+}
+
+std::string TemporaryFolder() {
+    char temp[MAX_PATH + 1] = {};
+    GetTempPathA(MAX_PATH + 1, temp);
+    return temp;
+}
+
+// An environment variable set for the programs started meanwhile, and put
+// back as it was.
+struct Variable {
+    std::string name;
+    bool had = false;
+    std::string before;
+    Variable(const std::string& n, const std::wstring& value) : name(n) {
+        char old[32768];
+        DWORD length = GetEnvironmentVariableA(name.c_str(), old, sizeof old);
+        had = length > 0 && length < sizeof old;
+        if (had) before.assign(old, length);
+        SetEnvironmentVariableW(Wide(name).c_str(), value.c_str());
+    }
+    Variable(const Variable&) = delete;
+    Variable& operator=(const Variable&) = delete;
+    ~Variable() { SetEnvironmentVariableA(name.c_str(), had ? before.c_str() : nullptr); }
+};
+}  // namespace
+
+// The rule behind the box: the program's folder lies under the temporary
+// folder, whichever way either path is written.
+TEST(ShellFolder, TemporaryFolderRuleComparesFullLongPaths) {
+    // Long names, so that each has an 8.3 short name of its own.
+    const std::wstring root = Wide(MakeScratchDir("temp-rule"));
+    const std::wstring temp = root + L"\\Local Temporary Files";
+    const std::wstring inside = temp + L"\\Rar$EXa1234.5678 extracted";
+    const std::wstring sibling = temp + L" Two";
+    for (const std::wstring& dir : {temp, inside, sibling, inside + L"\\deeper still"})
+        ASSERT_TRUE(CreateDirectoryW(dir.c_str(), nullptr));
+    const std::wstring shortTemp = ShortPath(temp);
+    const std::wstring shortInside = ShortPath(inside);
+    ASSERT_FALSE(shortTemp.empty());
+    ASSERT_NE(shortTemp, temp) << "no 8.3 name here";
+    std::wstring lower = inside;
+    CharLowerBuffW(&lower[0], static_cast<DWORD>(lower.size()));
+    std::wstring slashes = inside;
+    for (wchar_t& c : slashes)
+        if (c == L'\\') c = L'/';
+    const struct {
+        const char* what;
+        std::wstring folder, base;
+        bool under;
+    } rows[] = {
+        {"the folder itself", temp, temp, true},
+        {"a folder inside", inside, temp, true},
+        {"two levels down", inside + L"\\deeper still", temp, true},
+        {"a trailing separator on both", inside + L"\\", temp + L"\\", true},
+        {"other letter case", lower, temp, true},
+        {"forward slashes", slashes, temp, true},
+        {"a way round through ..", temp + L"\\..\\Local Temporary Files\\x", temp, true},
+        {"the temporary folder by its short name", inside, shortTemp + L"\\", true},
+        {"the program's folder by its short name", shortInside, temp, true},
+        {"both short", shortInside, shortTemp, true},
+        {"a sibling whose name goes on", sibling, temp, false},
+        {"a sibling by its short name", ShortPath(sibling), temp, false},
+        {"the folder above", root, temp, false},
+        {"another drive", L"Q:\\Games\\aobing", temp, false},
+        {"a temporary folder at the drive's root", inside, root.substr(0, 3), true},
+        {"no program folder", L"", temp, false},
+        {"no temporary folder", inside, L"", false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(FolderLiesUnder(r.folder, r.base), r.under);
+    }
+}
+
+// Started from inside the temporary folder, as from inside its zip: a box
+// after the notice and a line in the log, then everything as usual. The
+// temporary folder may name itself by its 8.3 short name, as for a user whose
+// name is Chinese, while the program's own path is long.
+TEST(ShellFolder, BoxWhenStartedFromTheTemporaryFolder) {
+    const std::string tempRoot = MakeScratchDir("short-temp") + "\\Temporary Files Of The Player";
+    ASSERT_TRUE(CreateDirectoryA(tempRoot.c_str(), nullptr));
+    const std::wstring shortTempRoot = ShortPath(Wide(tempRoot));
+    ASSERT_FALSE(shortTempRoot.empty());
+    ASSERT_NE(shortTempRoot, Wide(tempRoot)) << "no 8.3 name here";
+    const struct {
+        const char* what;
+        std::string dir;    // where the program is copied, empty: a scratch folder
+        std::wstring temp;  // TMP and TEMP for it, empty: as they are
+        bool box;
+    } rows[] = {
+        {"a folder of its own", "", L"", false},
+        {"inside the temporary folder", TemporaryFolder() + "Rar$EXa" + std::to_string(GetCurrentProcessId()) + ".1",
+         L"", true},
+        {"inside a temporary folder named short", tempRoot + "\\Rar$EXa7.8", shortTempRoot, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        ProgramCopy copy;
+        if (r.dir.empty()) {
+            copy = CopyProgram("temp-box");
+        } else {
+            ASSERT_TRUE(CreateDirectoryA(r.dir.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+            copy.dir = r.dir;
+            copy.exe = CopyProgramTo(r.dir);
+            DeleteFileA((r.dir + "\\aobing.log").c_str());
+        }
+        {
+            std::optional<Variable> tmp, temp;
+            if (!r.temp.empty()) {
+                tmp.emplace("TMP", r.temp);
+                temp.emplace("TEMP", r.temp);
+            }
+            Start(copy);
+        }
+        ASSERT_NE(copy.proc.process, nullptr);
+        std::vector<std::string> boxes;
+        std::string logWhileBoxOpen;
+        for (int i = 0; i < 4; ++i) {
+            std::string title;
+            HWND box = nullptr;
+            const std::string text = WaitForMessageBox(copy.proc.processId, 40000, &title, &box);
+            if (!box) break;
+            boxes.push_back(title + "|" + text);
+            if (text == TemporaryFolderText) logWhileBoxOpen = ReadFileBytes(copy.dir + "\\aobing.log");
+            Answer(box);
+            if (text == NotRunningText) break;
+        }
+        std::vector<std::string> expected = {std::string("注意事项|") + StartupNoticeText()};
+        if (r.box) expected.push_back(std::string("提示|") + TemporaryFolderText);
+        expected.push_back(std::string("提示|") + NotRunningText);
+        EXPECT_EQ(boxes, expected);
+        HWND main = WaitForMainWindow(copy.proc.processId, 5000);
+        EXPECT_NE(main, nullptr) << "the program runs as usual";
+        EXPECT_EQ(CloseMainWindow(copy), 0u);
+        const std::string log = ReadFileBytes(copy.dir + "\\aobing.log");
+        const std::string line = " warn what=temp-folder\r\n";
+        EXPECT_EQ(log.find(line) != std::string::npos, r.box) << log;
+        if (r.box) {
+            EXPECT_NE(logWhileBoxOpen.find(line), std::string::npos) << "logged before the box";
+            EXPECT_EQ(log.find(line), log.rfind(line)) << "once";
+        }
+    }
 }

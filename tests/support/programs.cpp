@@ -11,9 +11,11 @@ std::string GameSimExePath() { return GAMESIM_EXE_PATH; }
 std::string ArtifactsDir() { return ARTIFACTS_DIR; }
 
 std::string MakeScratchDir(const std::string& name) {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    std::string base = std::string(temp) + "aobing-tests";
+    // Not under the temporary folder: a program started from there tells
+    // the player it runs from inside its zip, a box every test would meet.
+    char windows[MAX_PATH] = {};
+    UINT length = GetWindowsDirectoryA(windows, MAX_PATH);
+    std::string base = std::string(length >= 3 ? std::string(windows, 3) : std::string("C:\\")) + "aobing-tests";
     CreateDirectoryA(base.c_str(), nullptr);
     for (int i = 0;; ++i) {
         std::string dir = base + "\\" + name + "-" + std::to_string(GetCurrentProcessId()) + "-" +

@@ -8,7 +8,8 @@ std::string AobingExePath();   // the built aobing.exe
 std::string GameSimExePath();  // the simulated client 300.exe
 std::string ArtifactsDir();    // build/<arch>/artifacts: screenshots, traces
 
-// A fresh, empty directory for one test (under the system temp directory).
+// A fresh, empty directory for one test, in aobing-tests at the root of the
+// system drive (not under the temporary folder).
 std::string MakeScratchDir(const std::string& name);
 // Copies aobing.exe into dir and returns the copy's path.
 std::string CopyProgramTo(const std::string& dir);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 
 #include "bot/client.h"
 #include "bot/input.h"
@@ -116,6 +117,7 @@ int32_t ClientWindowId = GameWindow;
 bool PlacesReadable = true;
 uint32_t PlaceShift = 0;  // ShiftPlaces()
 std::map<int32_t, int32_t> OtherOwners;  // handles that now belong to another process
+std::set<int32_t> HiddenWindows;         // the client's own windows that it hid
 
 void Record(const std::string& what) { Log.push_back({Clock, what}); }
 // Real input moves the system's last-input time as the player's does.
@@ -435,6 +437,7 @@ void Reset() {
     PlacesReadable = true;
     PlaceShift = 0;
     OtherOwners.clear();
+    HiddenWindows.clear();
     SetRandomState(1);
     TheScript = ClientScript{};
     Values.clear();
@@ -555,6 +558,7 @@ void EndClientAt(int64_t time) {
     Schedule(GameChanges, time, "", [] {
         ClientPid = 0;
         ClientWindowId = 0;
+        HiddenWindows.clear();
         ++StageCount;  // whatever the client had planned dies with it
     });
 }
@@ -572,7 +576,18 @@ void StartClientAt(int64_t time, int32_t process, int32_t window) {
 }
 
 void ShowClientWindowAt(int64_t time, int32_t window) {
-    Schedule(GameChanges, time, "", [window] { ClientWindowId = window; });
+    Schedule(GameChanges, time, "", [window] {
+        ClientWindowId = window;
+        HiddenWindows.erase(window);
+    });
+}
+
+void HideClientWindowAt(int64_t time, int32_t window) {
+    Schedule(GameChanges, time, "", [window] {
+        if (ClientWindowId != 0) HiddenWindows.insert(ClientWindowId);
+        ClientWindowId = window;
+        HiddenWindows.erase(window);
+    });
 }
 
 void GiveWindowAt(int64_t time, int32_t window, int32_t process) {
@@ -707,7 +722,19 @@ uint32_t WindowProcessId(int32_t window) {
     CatchUp();
     auto other = OtherOwners.find(window);
     if (other != OtherOwners.end()) return (uint32_t)other->second;
+    if (ClientPid != 0 && HiddenWindows.count(window)) return (uint32_t)ClientPid;
     return IsClientWindow(window) ? (uint32_t)ClientPid : 0;
+}
+
+bool WindowVisible(int32_t window) {
+    CatchUp();
+    return IsClientWindow(window);
+}
+
+int32_t VisibleProcessWindow(uint32_t processId) {
+    CatchUp();
+    if (!IsClientProcess(processId) || !IsClientWindow(ClientWindowId)) return -1;
+    return ClientWindowId;
 }
 
 // --- gameio/services.h ------------------------------------------------------
@@ -859,7 +886,8 @@ bool WindowAnswers(int32_t window, uint32_t timeout) {
         CatchUp();
         break;
     }
-    return IsClientWindow(window);
+    // A hidden window answers as a shown one does.
+    return IsClientWindow(window) || (ClientPid != 0 && HiddenWindows.count(window));
 }
 
 // As the real one: the hold blocks, the gap of a double click lets messages

@@ -122,6 +122,12 @@ void SetPlacesReadable(bool readable);
 void ShiftPlaces(uint32_t offset);
 int32_t ClientProcess();
 int32_t ClientWindow();
+// The client hides the window it shows: the hidden window stays its own
+// (WindowProcessId names the client), is no longer visible, and what is
+// posted to it is traced " to <window>". With window, the client shows that
+// top-level window of its own instead; with 0, it shows none until
+// ShowClientWindowAt().
+void HideClientWindowAt(int64_t time, int32_t window = 0);
 
 // Lines of the run log, "<event>" or "<event> <fields>", with their time.
 const std::vector<Entry>& LogLines();

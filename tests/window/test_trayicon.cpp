@@ -38,9 +38,18 @@ std::string RunLogNow() {
     return bytes;
 }
 
+// Adds the shell refuses from now on, as a busy or still starting Explorer
+// does; each refusal uses one up.
+int RefuseAdds = 0;
+
 // Hands every call on to the shell unchanged and keeps what it was given.
 BOOL WINAPI RecordNotify(DWORD message, PNOTIFYICONDATAW data) {
     if (message == NIM_DELETE && ReadLogAtRemoval) LogAtRemoval = RunLogNow();
+    if (message == NIM_ADD && RefuseAdds > 0) {
+        --RefuseAdds;
+        Calls.push_back({message, *data, FALSE});
+        return FALSE;
+    }
     BOOL result = Shell_NotifyIconW(message, data);
     Calls.push_back({message, *data, result});
     return result;
@@ -91,6 +100,27 @@ std::vector<ShellCall> CallsOf(DWORD message) {
     return out;
 }
 
+// The width of an icon's picture, 0 for a handle that names no icon (one
+// destroyed).
+int IconWidth(HICON icon) {
+    ICONINFO info = {};
+    if (!icon || !GetIconInfo(icon, &info)) return 0;
+    BITMAP bits = {};
+    GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bits, &bits);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+    return bits.bmWidth;
+}
+
+size_t RefusalLines() {
+    const std::string log = RunLogNow();
+    size_t n = 0;
+    for (size_t at = log.find(" error what=tray-icon\r\n"); at != std::string::npos;
+         at = log.find(" error what=tray-icon\r\n", at + 1))
+        ++n;
+    return n;
+}
+
 std::string LogBesideTheTests() {
     char path[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, path, MAX_PATH);
@@ -109,6 +139,8 @@ protected:
         Clicks.clear();
         ResetOvernightView();
         ResetPowerState();
+        RefuseAdds = 0;
+        SetTrayRetryPeriod(30000);
         SetNotifyIconCall(RecordNotify);
         SetMessageFilterCall(RecordFilterChange);
         FilterChanges.clear();
@@ -139,6 +171,7 @@ TEST_F(TrayIcon, AddedModifiedAndRemovedWithTheProgramsData) {
     EXPECT_EQ(a.uFlags, UINT(NIF_MESSAGE | NIF_ICON | NIF_TIP));
     EXPECT_EQ(a.uCallbackMessage, TrayCallbackMessage);
     EXPECT_NE(a.hIcon, nullptr);
+    EXPECT_EQ(IconWidth(a.hIcon), GetSystemMetrics(SM_CXSMICON)) << "the small icon's size";
     EXPECT_STREQ(a.szTip, L"奥冰脚本");
     // Explorer's restart reaches the window even when it runs elevated.
     ASSERT_EQ(FilterChanges.size(), 1u);
@@ -165,13 +198,19 @@ TEST_F(TrayIcon, AddedModifiedAndRemovedWithTheProgramsData) {
     EXPECT_STREQ(balloon.szInfoTitle, L"奥冰脚本");
     EXPECT_EQ(balloon.dwInfoFlags, DWORD(NIIF_INFO | NIIF_NOSOUND));
 
-    // Explorer restarted: the icon comes back with the tip it last had.
+    // Explorer restarted: the icon comes back with the tip it last had, and
+    // a picture loaded afresh (the DPI may have changed); the old picture,
+    // made for us alone, is destroyed.
+    const HICON firstPicture = a.hIcon;
     Calls.clear();
     PostMessageW(Main(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
     Pump(100);
     added = CallsOf(NIM_ADD);
     ASSERT_EQ(added.size(), 1u);
     EXPECT_TRUE(added[0].result);
+    EXPECT_EQ(IconWidth(firstPicture), 0) << "the first picture outlived its icon";
+    const HICON secondPicture = added[0].data.hIcon;
+    EXPECT_EQ(IconWidth(secondPicture), GetSystemMetrics(SM_CXSMICON));
     EXPECT_EQ(added[0].data.uCallbackMessage, TrayCallbackMessage);
     EXPECT_STREQ(added[0].data.szTip, L"奥冰脚本：挂机中 \u00B7 已运行 1:05 \u00B7 完成 3 局 \u00B7 2:00 后停止");
 
@@ -182,10 +221,77 @@ TEST_F(TrayIcon, AddedModifiedAndRemovedWithTheProgramsData) {
     ASSERT_EQ(deleted.size(), 1u);
     EXPECT_TRUE(deleted[0].result);
     EXPECT_EQ(deleted[0].data.uID, TrayIconId);
+    EXPECT_EQ(IconWidth(secondPicture), 0) << "the picture outlived the icon";
     // Gone for good: a later end path or balloon asks nothing of the shell.
     RemoveTrayIcon();
     ShowTrayBalloon("游戏未响应");
     EXPECT_EQ(Calls.size(), 1u);
+}
+
+// Explorer refuses the icon (busy, or still starting at logon, when no
+// TaskbarCreated will come): it is tried again on later events of the main
+// window, at most every 30 s, and the refusal is logged once an episode,
+// which ends when an add works.
+TEST_F(TrayIcon, RefusedIconIsTriedAgainAndLoggedOncePerEpisode) {
+    CloseMainWindow();
+    ASSERT_EQ(Main(), nullptr);
+    const std::string log = CurrentDirectory() + "\\" + LogFileName;
+    DeleteFileA(log.c_str());
+    Calls.clear();
+    const struct {
+        const char* what;
+        int refuse;     // adds refused from this step on
+        uint32_t period;
+        void (*event)();
+        size_t adds;    // NIM_ADD calls the step made
+        bool shown;     // the last of them taken
+        size_t lines;   // refusals in the log so far
+    } steps[] = {
+        {"the window opens, the shell refuses", 2, 30000, [] { LoadMainWindow(); }, 1, false, 1},
+        {"an event at once: 30 s have not passed", 0, 30000, [] { TrayEventHandled(); }, 0, false, 1},
+        {"an event 30 s on, refused again", 0, 0, [] { TrayEventHandled(); }, 1, false, 1},
+        {"the next event, taken with the tip set meanwhile", 0, 0, [] {
+             ShowTrayTip("奥冰脚本：已停止");
+             TrayEventHandled();
+         }, 1, true, 1},
+        {"shown: nothing to try", 0, 0, [] { TrayEventHandled(); }, 0, true, 1},
+        {"Explorer restarts busy: a new episode", 1, 0,
+         [] { SendMessageW(Main(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0); }, 1, false, 2},
+        {"taken at the next event", 0, 0, [] { TrayEventHandled(); }, 1, true, 2},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.refuse) RefuseAdds = s.refuse;
+        SetTrayRetryPeriod(s.period);
+        const size_t before = CallsOf(NIM_ADD).size();
+        s.event();
+        Pump(30);
+        const std::vector<ShellCall> added = CallsOf(NIM_ADD);
+        ASSERT_EQ(added.size() - before, s.adds);
+        if (s.adds) {
+            EXPECT_EQ(added.back().result != FALSE, s.shown);
+            EXPECT_EQ(added.back().data.hWnd, Main());
+            EXPECT_NE(added.back().data.hIcon, nullptr);
+        }
+        EXPECT_EQ(RefusalLines(), s.lines);
+    }
+    // The tip set while no icon showed came with the icon, and stayed.
+    const std::vector<ShellCall> added = CallsOf(NIM_ADD);
+    ASSERT_EQ(added.size(), 5u);
+    EXPECT_STREQ(added[2].data.szTip, L"奥冰脚本：已停止");
+    EXPECT_STREQ(added[4].data.szTip, L"奥冰脚本：已停止");
+    EXPECT_EQ(RefuseAdds, 0) << "every refusal was used";
+    // Refused, the icon is not shown, so no balloon goes to the shell.
+    RefuseAdds = 1;
+    PostMessageW(Main(), RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    Pump(50);
+    Calls.clear();
+    ShowTrayBalloon("游戏未响应");
+    EXPECT_TRUE(Calls.empty());
+    // Closed while refused: nothing to take away.
+    CloseMainWindow();
+    EXPECT_TRUE(CallsOf(NIM_DELETE).empty());
+    DeleteFileA(log.c_str());
 }
 
 TEST_F(TrayIcon, MenuCommandsActAsTheStartBoxAndTheClose) {

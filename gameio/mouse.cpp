@@ -15,6 +15,44 @@ HWND AsHandle(int32_t window) { return (HWND)(intptr_t)window; }
 // never later than this one by more than its handling takes.
 uint32_t OwnInputTick = 0;
 
+// How long an injection waits for the window it went to to take it in, and
+// how long the system's last-input time must then hold still.
+const DWORD InputTakenBound = 2000;
+const DWORD InputSettledMilliseconds = 100;
+
+// Under Wine the system stamps injected input only when the thread of the
+// window under the pointer takes the display's events in. A game whose
+// thread falls behind (a busy game, a loaded machine) takes a glide in, and
+// has it stamped, well after the glide, and a question asked right after the
+// glide waits behind all of it: the game would read as the player's hand, or
+// as not responding, because of our own input. So an injection ends once
+// that window has answered and the system's last-input time has stopped
+// moving (or the bound has passed), and only then is it stamped ours.
+void NoteOwnInputTaken(HWND window) {
+    if (window && IsWindow(window)) {
+        const DWORD start = GetTickCount();
+        DWORD_PTR ignored = 0;
+        // SMTO_BLOCK: no message of ours is handled meanwhile, so nothing
+        // starts input of its own inside an injection (a button may be down).
+        SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG, InputTakenBound, &ignored);
+        uint32_t seen = LastInputTick();
+        while (GetTickCount() - start < InputTakenBound) {
+            Sleep(InputSettledMilliseconds);
+            const uint32_t now = LastInputTick();
+            if (now == seen) break;
+            seen = now;
+        }
+    }
+    OwnInputTick = TickCount();
+}
+
+HWND WindowUnderThePointer() {
+    POINT cursor = {};
+    if (!GetCursorPos(&cursor)) return nullptr;
+    HWND hit = WindowFromPoint(cursor);
+    return hit ? GetAncestor(hit, GA_ROOT) : nullptr;
+}
+
 void PostNoting(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!PostMessageA(window, message, wParam, lParam)) NotePostRefusal(GetLastError());
 }
@@ -172,12 +210,13 @@ void StepCursorTo(int32_t window, int32_t x, int32_t y) {
             if (step < 0 ? now.y <= ty : now.y >= ty) break;
         }
     }
+    if (tx != start.x || ty != start.y) NoteOwnInputTaken(AsHandle(window));
 }
 
 void SetCursorToClient(int32_t window, int32_t x, int32_t y) {
     Point origin = TargetOrigin(window);
     SetCursorPos(origin.x + x, origin.y + y);
-    OwnInputTick = TickCount();
+    NoteOwnInputTaken(AsHandle(window));
 }
 
 void ClickMouse(MouseButton button, MouseAction action, std::optional<int32_t> holdMilliseconds) {
@@ -215,8 +254,9 @@ void ClickMouse(MouseButton button, MouseAction action, std::optional<int32_t> h
         SendMouseInput(up);
         break;
     default:
-        break;
+        return;
     }
+    NoteOwnInputTaken(WindowUnderThePointer());
 }
 
 uint32_t DoubleClickTime() { return GetDoubleClickTime(); }

@@ -29,11 +29,8 @@ const UINT HangMessage = WM_APP + 1;
 std::atomic<HWND> GameWindow{nullptr};
 std::atomic<DWORD> GameThreadId{0};
 HANDLE GameThread = nullptr;
-// Hangs begun and ended by the game's thread.
+// Hangs (or long frames) begun and ended by the game's thread.
 std::atomic<int> HangsBegun{0}, HangsEnded{0};
-// Milliseconds the game works on each pointer move it takes in: a game busy
-// on a loaded machine, whose thread falls behind the display's events.
-std::atomic<DWORD> MoveWork{0};
 
 LRESULT CALLBACK GameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == HangMessage) {
@@ -42,7 +39,6 @@ LRESULT CALLBACK GameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         ++HangsEnded;
         return 0;
     }
-    if (message == WM_MOUSEMOVE && MoveWork) Sleep(MoveWork);  // the game's work on the move
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -92,7 +88,6 @@ protected:
         SetForegroundWindow(GameWindow);
     }
     void TearDown() override {
-        MoveWork = 0;
         GameProcessId = 0;
         GameWindowHandle = 0;
         ResetGameSilence();
@@ -165,13 +160,16 @@ TEST_F(HandsOff, PlayersPointerKeepsTheCursorOursDoesNot) {
     EXPECT_TRUE(OutwaitThePlayer()) << Seen();
 }
 
-// A game whose thread falls behind the display's events takes our glide in,
-// and has it stamped, well after the glide: still our own input, and still a
-// game that answers at once, since the glide ends once the game has it.
+// A game whose thread is busy while we glide (one long frame, as a busy game
+// on a loaded machine has) takes the glide in, and has it stamped, only
+// after that frame: still our own input, and still a game that answers at
+// once, since the glide ends once the game has it.
 TEST_F(HandsOff, OurGlideTakenInLateIsStillOursAndTheGameAnswers) {
     ASSERT_TRUE(OutwaitThePlayer()) << Seen();
     ASSERT_TRUE(SetCursorAt(50, 60));
-    MoveWork = 10;
+    const int frames = HangsEnded;
+    PostMessageA(GameWindow, HangMessage, 800, 0);
+    ASSERT_TRUE(WaitFor([&] { return HangsBegun > frames; }, ShowBoundMs, "the game's long frame"));
     ASSERT_TRUE(GlideCursorTo(120, 110));
     EXPECT_TRUE(GameShowsAt("glide", 100, 100)) << "a glide taken in late is ours" << Seen();
     EXPECT_TRUE(GameUnderCursor("move")) << Seen();

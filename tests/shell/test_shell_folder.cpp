@@ -115,7 +115,9 @@ TEST(ShellFolder, BoxOnlyWhenSkinLogAndSettingsAllFail) {
 
         HWND main = WaitForMainWindow(copy.proc.processId, ShowBoundMs);
         ASSERT_NE(main, nullptr) << "the program plays on";
-        if (c.box) EXPECT_EQ(MainWindowCorner(main), GetSysColor(COLOR_BTNFACE)) << "unskinned";
+        if (c.box) {
+            EXPECT_EQ(MainWindowCorner(main), GetSysColor(COLOR_BTNFACE)) << "unskinned";
+        }
         EXPECT_EQ(CloseMainWindow(copy), 0u);
         if (first.process) {
             ProgramCopy firstCopy = copy;

@@ -15,34 +15,26 @@ HWND AsHandle(int32_t window) { return (HWND)(intptr_t)window; }
 // never later than this one by more than its handling takes.
 uint32_t OwnInputTick = 0;
 
-// How long an injection waits for the window it went to to take it in, and
-// how long the system's last-input time must then hold still.
-const DWORD InputTakenBound = 2000;
-const DWORD InputSettledMilliseconds = 100;
+// How long an injection waits for the window it went to to take it in.
+const UINT InputTakenBound = 2000;
 
 // Under Wine the system stamps injected input only when the thread of the
-// window under the pointer takes the display's events in. A game whose
-// thread falls behind (a busy game, a loaded machine) takes a glide in, and
-// has it stamped, well after the glide, and a question asked right after the
-// glide waits behind all of it: the game would read as the player's hand, or
-// as not responding, because of our own input. So an injection ends once
-// that window has answered and the system's last-input time has stopped
-// moving (or the bound has passed), and only then is it stamped ours.
+// window under the pointer takes the display's events in, which it does
+// before it answers any message. A game whose thread falls behind (a busy
+// game, a loaded machine) takes a glide in, and has it stamped, well after
+// the glide, and a question asked right after the glide waits behind all of
+// it: the game would read as the player's hand, or as not responding,
+// because of our own input. So an injection ends once that window has
+// answered (or the bound has passed: the next question then finds it
+// silent), and only then is it stamped ours. No longer: Wine reads the
+// display's pointer back after 100 ms without a move, which would undo a
+// glide before the key it aims.
 void NoteOwnInputTaken(HWND window) {
-    if (window && IsWindow(window)) {
-        const DWORD start = GetTickCount();
-        DWORD_PTR ignored = 0;
-        // SMTO_BLOCK: no message of ours is handled meanwhile, so nothing
-        // starts input of its own inside an injection (a button may be down).
+    DWORD_PTR ignored = 0;
+    // SMTO_BLOCK: no message of ours is handled meanwhile, so nothing starts
+    // input of its own inside an injection (a button may be down).
+    if (window && IsWindow(window))
         SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG, InputTakenBound, &ignored);
-        uint32_t seen = LastInputTick();
-        while (GetTickCount() - start < InputTakenBound) {
-            Sleep(InputSettledMilliseconds);
-            const uint32_t now = LastInputTick();
-            if (now == seen) break;
-            seen = now;
-        }
-    }
     OwnInputTick = TickCount();
 }
 

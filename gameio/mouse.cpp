@@ -15,6 +15,36 @@ HWND AsHandle(int32_t window) { return (HWND)(intptr_t)window; }
 // never later than this one by more than its handling takes.
 uint32_t OwnInputTick = 0;
 
+// How long an injection waits for the window it went to to take it in.
+const UINT InputTakenBound = 2000;
+
+// Under Wine the system stamps injected input only when the thread of the
+// window under the pointer takes the display's events in, which it does
+// before it answers any message. A game whose thread falls behind (a busy
+// game, a loaded machine) takes a glide in, and has it stamped, well after
+// the glide, and a question asked right after the glide waits behind all of
+// it: the game would read as the player's hand, or as not responding,
+// because of our own input. So an injection ends once that window has
+// answered (or the bound has passed: the next question then finds it
+// silent), and only then is it stamped ours. No longer: Wine reads the
+// display's pointer back after 100 ms without a move, which would undo a
+// glide before the key it aims.
+void NoteOwnInputTaken(HWND window) {
+    DWORD_PTR ignored = 0;
+    // SMTO_BLOCK: no message of ours is handled meanwhile, so nothing starts
+    // input of its own inside an injection (a button may be down).
+    if (window && IsWindow(window))
+        SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG, InputTakenBound, &ignored);
+    OwnInputTick = TickCount();
+}
+
+HWND WindowUnderThePointer() {
+    POINT cursor = {};
+    if (!GetCursorPos(&cursor)) return nullptr;
+    HWND hit = WindowFromPoint(cursor);
+    return hit ? GetAncestor(hit, GA_ROOT) : nullptr;
+}
+
 void PostNoting(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!PostMessageA(window, message, wParam, lParam)) NotePostRefusal(GetLastError());
 }
@@ -176,13 +206,15 @@ bool StepCursorTo(int32_t window, int32_t x, int32_t y) {
     if (!GetCursorPos(&start)) return false;
     // One-unit moves, so the client sees the pointer travel as a hand would
     // move it.
-    return StepAxis(true, start.x, origin.x + x) && StepAxis(false, start.y, origin.y + y);
+    const bool went = StepAxis(true, start.x, origin.x + x) && StepAxis(false, start.y, origin.y + y);
+    if (origin.x + x != start.x || origin.y + y != start.y) NoteOwnInputTaken(AsHandle(window));
+    return went;
 }
 
 bool SetCursorToClient(int32_t window, int32_t x, int32_t y) {
     Point origin = TargetOrigin(window);
     const bool set = SetCursorPos(origin.x + x, origin.y + y) != 0;
-    OwnInputTick = TickCount();
+    NoteOwnInputTaken(AsHandle(window));
     return set;
 }
 
@@ -202,23 +234,30 @@ bool ClickMouse(MouseButton button, MouseAction action, std::optional<int32_t> h
         PlainPause(hold);
         return SendMouseInput(up) != 0;
     };
+    bool sent = false;
     switch (ActionIndex(action)) {
     case 1:
-        return click();
+        sent = click();
+        break;
     case 2:
         if (!click()) return false;
         TimedWait((int32_t)DoubleClickTime(), WaitUnit::Milliseconds);
         // Closing the program during the click ends it here: the button is
         // up again, and a second press would be input sent after the close.
         if (WaitsAbandoned()) return true;
-        return click();
+        sent = click();
+        break;
     case 3:
-        return SendMouseInput(down) != 0;
+        sent = SendMouseInput(down) != 0;
+        break;
     case 4:
-        return SendMouseInput(up) != 0;
+        sent = SendMouseInput(up) != 0;
+        break;
     default:
         return false;
     }
+    if (sent) NoteOwnInputTaken(WindowUnderThePointer());
+    return sent;
 }
 
 uint32_t DoubleClickTime() { return GetDoubleClickTime(); }

@@ -8,6 +8,7 @@
 #include "support/dialogs.h"
 #include "support/trace.h"
 #include "support/screen.h"
+#include "support/wait.h"
 
 namespace {
 struct ControlSpot {
@@ -87,24 +88,25 @@ bool StartPlaythrough(Playthrough& run, const PlaythroughOptions& options) {
     for (;;) {
         std::string title;
         HWND box = nullptr;
-        std::string text = WaitForMessageBox(run.program.processId, 60000, &title, &box);
+        std::string text = WaitForMessageBox(run.program.processId, ShowBoundMs, &title, &box);
         if (!box) {
             Note(run, "no start-up notice came");
             return false;
         }
         bool notice = title == "注意事项";
         Note(run, (notice ? "notice \"" : "box \"") + title + "\" answered");
-        DismissMessageBox(box);
-        if (notice) break;
+        if (notice) {
+            DismissMessageBox(box);
+            break;
+        }
         run.boxesBeforeNotice.push_back(title + "|" + text);
-        // The next box may be found only once this one has gone.
-        for (int i = 0; i < 150 && IsWindow(box) && IsWindowVisible(box); ++i) Sleep(20);
+        AnswerMessageBox(box);
         if (run.boxesBeforeNotice.size() > 3) {
             Note(run, "no start-up notice among the boxes");
             return false;
         }
     }
-    run.mainWindow = WaitForWindow(run.program.processId, MainWindowTitle, 10000);
+    run.mainWindow = WaitForWindow(run.program.processId, MainWindowTitle, ShowBoundMs);
     if (!run.mainWindow) {
         Note(run, "the main window did not show");
         return false;
@@ -140,6 +142,13 @@ bool StartPlaythrough(Playthrough& run, const PlaythroughOptions& options) {
 bool AwaitGameEvent(Playthrough& run, const std::string& text, DWORD timeoutMs, int occurrence) {
     bool seen = WaitForEvent(run.sim.tracePath, text, timeoutMs, occurrence);
     if (!seen) Note(run, "gave up waiting for \"" + text + "\"");
+    return seen;
+}
+
+bool AwaitProgramLog(Playthrough& run, const std::string& text, DWORD timeoutMs) {
+    const std::string path = run.programDir + "\\aobing.log";
+    bool seen = WaitFor([&] { return ReadFileBytes(path).find(text) != std::string::npos; }, timeoutMs, nullptr);
+    if (!seen) Note(run, "gave up waiting for \"" + text + "\" in the log");
     return seen;
 }
 
@@ -189,10 +198,5 @@ int StartBoxState(HWND mainWindow) {
 }
 
 bool AwaitStartBox(HWND mainWindow, int state, DWORD timeoutMs) {
-    DWORD start = GetTickCount();
-    do {
-        if (StartBoxState(mainWindow) == state) return true;
-        Sleep(50);
-    } while (GetTickCount() - start < timeoutMs);
-    return false;
+    return WaitFor([&] { return StartBoxState(mainWindow) == state; }, timeoutMs, "the start box's state");
 }

@@ -11,6 +11,7 @@
 
 #include "support/gamesim.h"
 #include "support/programs.h"
+#include "support/wait.h"
 
 struct PlaythroughOptions {
     std::string simArgs;            // options of the simulated client
@@ -45,6 +46,8 @@ struct Playthrough {
 bool StartPlaythrough(Playthrough& run, const PlaythroughOptions& options);
 // Waits for the client's event `text` to occur `occurrence` times.
 bool AwaitGameEvent(Playthrough& run, const std::string& text, DWORD timeoutMs, int occurrence = 1);
+// Waits for a text (" start\r\n", say) in the program's aobing.log.
+bool AwaitProgramLog(Playthrough& run, const std::string& text, DWORD timeoutMs);
 // Saves a screenshot of the whole screen into the artifacts folder.
 void SaveScreen(Playthrough& run, const std::string& name);
 // Closes the main window as its close button would; returns the exit code

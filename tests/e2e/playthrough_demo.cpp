@@ -36,7 +36,7 @@ int main() {
         if (ok) SaveScreen(run, "demo-4-back-in-lobby");
         ok = ok && AwaitGameEvent(run, "picked 28", 40000, 2);
         if (ok) SaveScreen(run, "demo-5-next-pick");
-        CloseProgramWindow(run, 15000);
+        CloseProgramWindow(run, ShowBoundMs);
     }
     std::string trace = ReadFileBytes(run.sim.tracePath);
     std::string tracePath = ArtifactsDir() + "\\demo-trace.txt";

@@ -86,7 +86,7 @@ TEST_F(AddressFileEndToEnd, FileWithTheMovedAddressesPlaysTheMovedClient) {
     ASSERT_TRUE(AwaitGameEvent(run, "state match", 15000));
     ASSERT_TRUE(AwaitGameEvent(run, "cast R", 30000));
     SaveScreen(run, "e2e-moved-places-after-R");
-    EXPECT_EQ(CloseProgramWindow(run, 15000), 0u);
+    EXPECT_EQ(CloseProgramWindow(run, ShowBoundMs), 0u);
 
     Trace trace = ReadTrace(run.sim.tracePath);
     uint32_t picked = EventTick(trace, "picked 28");
@@ -102,13 +102,16 @@ TEST_F(AddressFileEndToEnd, WithoutTheFileTheMovedClientGetsNoInput) {
     ASSERT_TRUE(StartPlaythrough(run, options)) << PlaythroughSummary(run);
     // Checking the box blocks for 2 s, then the lobby step reads the lobby
     // at its built-in place (0 here) and ends; the next tick is 30 s away.
+    // From the start on, nothing may reach the client in that span: the
+    // span is the point.
+    ASSERT_TRUE(AwaitProgramLog(run, " start\r\n", ShowBoundMs)) << PlaythroughSummary(run);
     Sleep(8000);
     Note(run, "waited through the lobby step");
     Trace trace = ReadTrace(run.sim.tracePath);
     static const ExpectedMessage nothing[] = {{0}};
     EXPECT_MESSAGES(RecordsAfter(trace, run.startTick), nothing);
     EXPECT_EQ(CountEvents(trace, "state pick"), 0);
-    EXPECT_EQ(CloseProgramWindow(run, 15000), 0u);
+    EXPECT_EQ(CloseProgramWindow(run, ShowBoundMs), 0u);
 }
 
 // Eight good lines and one bad one: the good ones are not used either, so
@@ -123,7 +126,7 @@ TEST_F(AddressFileEndToEnd, BadFileKeepsEveryBuiltInAddress) {
               "提示|aobing.ini 中的地址无效：InMatchFlag=01118BBZ，已使用内置地址！");
     ASSERT_TRUE(AwaitGameEvent(run, "picked 28", 30000));
     ASSERT_TRUE(AwaitGameEvent(run, "cast R", 45000));
-    EXPECT_EQ(CloseProgramWindow(run, 15000), 0u);
+    EXPECT_EQ(CloseProgramWindow(run, ShowBoundMs), 0u);
 }
 
 TEST(AddressFileBox, ComesBeforeTheStartWindowWithTheLineAsWritten) {

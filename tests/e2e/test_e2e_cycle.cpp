@@ -61,7 +61,7 @@ TEST_F(EndToEnd, WholeCycleFromLobbyThroughMatchToTheNextPick) {
     ASSERT_TRUE(AwaitGameEvent(run, "match-over", 30000));
     ASSERT_TRUE(AwaitGameEvent(run, "picked 28", 40000, 2));
     SaveScreen(run, "e2e-next-pick");
-    EXPECT_EQ(CloseProgramWindow(run, 15000), 0u);
+    EXPECT_EQ(CloseProgramWindow(run, ShowBoundMs), 0u);
 
     Trace trace = ReadTrace(run.sim.tracePath);
     uint32_t firstPick = EventTick(trace, "picked 28");
@@ -103,7 +103,7 @@ TEST_F(EndToEnd, LobbyWaitLongerThanTheTickStillPlays) {
     ASSERT_TRUE(StartPlaythrough(run, options)) << PlaythroughSummary(run);
     ASSERT_TRUE(AwaitGameEvent(run, "picked 28", 90000));
     ASSERT_TRUE(AwaitGameEvent(run, "cast R", 40000));
-    EXPECT_EQ(CloseProgramWindow(run, 15000), 0u);
+    EXPECT_EQ(CloseProgramWindow(run, ShowBoundMs), 0u);
 
     Trace trace = ReadTrace(run.sim.tracePath);
     uint32_t firstPick = EventTick(trace, "picked 28");
@@ -124,7 +124,7 @@ TEST_F(EndToEnd, WrongHeroLeavesTheMatch) {
     ASSERT_TRUE(StartPlaythrough(run, options)) << PlaythroughSummary(run);
     ASSERT_TRUE(AwaitGameEvent(run, "picked 16", 30000));
     ASSERT_TRUE(AwaitGameEvent(run, "left-match", 20000));
-    EXPECT_EQ(CloseProgramWindow(run, 15000), 0u);
+    EXPECT_EQ(CloseProgramWindow(run, ShowBoundMs), 0u);
 
     Trace trace = ReadTrace(run.sim.tracePath);
     static const ExpectedMessage leave[] = {
@@ -150,7 +150,9 @@ TEST_F(EndToEnd, ClosingDuringThePickWaitEndsTheRunWithNoFurtherInput) {
     DWORD exitedAfter = GetTickCount() - closedAt;
     EXPECT_EQ(code, 0u);
     EXPECT_LT(exitedAfter, 5000u);
-    Sleep(12000);  // past the moment the pick step would have gone on
+    // Nothing may come up to and past the moment the pick step would have
+    // gone on: the span is the point.
+    Sleep(12000);
 
     Trace trace = ReadTrace(run.sim.tracePath);
     std::vector<TraceRecord> late;

@@ -55,19 +55,20 @@ TEST_F(HandsOffEndToEnd, MinimizedGameGetsItsKeysAndThePointerStays) {
     // Watch the pointer until the routine's last key has arrived.
     bool moved = false, restored = false;
     POINT seen = before;
-    const DWORD from = GetTickCount();
-    while (GetTickCount() - from < 30000) {
-        POINT p = {};
-        GetCursorPos(&p);
-        if (p.x != before.x || p.y != before.y) {
-            moved = true;
-            seen = p;
-        }
-        if (!IsIconic(run.sim.window)) restored = true;
-        if (CountEvents(ReadTrace(run.sim.tracePath), "cast F1") >= 1) break;
-        Sleep(20);
-    }
-    // A double click posted last would show a moment later.
+    WaitFor(
+        [&] {
+            POINT p = {};
+            GetCursorPos(&p);
+            if (p.x != before.x || p.y != before.y) {
+                moved = true;
+                seen = p;
+            }
+            if (!IsIconic(run.sim.window)) restored = true;
+            return CountEvents(ReadTrace(run.sim.tracePath), "cast F1") >= 1;
+        },
+        ShowBoundMs, "the routine's F1");
+    // A double click posted last would show a moment later: a span in which
+    // the game must stay minimized.
     Sleep(500);
     const Trace trace = ReadTrace(run.sim.tracePath);
     ASSERT_EQ(CountEvents(trace, "cast F1"), 1) << PlaythroughSummary(run);
@@ -82,7 +83,7 @@ TEST_F(HandsOffEndToEnd, MinimizedGameGetsItsKeysAndThePointerStays) {
     EXPECT_EQ(CountEvents(trace, "cast R"), 1) << "R is posted: it needs no cursor";
     const std::string log = Log();
     EXPECT_EQ(LogCount(log, " skip what=glide reason=minimized"), 1u) << log;
-    EXPECT_EQ(CloseProgramWindow(run, 15000), 0u);
+    EXPECT_EQ(CloseProgramWindow(run, ShowBoundMs), 0u);
 }
 
 // The client minimizes itself as its selection screen shows, 3 s before the
@@ -138,7 +139,7 @@ TEST_F(HandsOffEndToEnd, HungGameGetsNothingNowAndNothingLate) {
     // The tick 30 s after the start plays the lobby again.
     ASSERT_TRUE(AwaitGameEvent(run, "state pick", 45000)) << PlaythroughSummary(run);
     ASSERT_TRUE(AwaitGameEvent(run, "picked 28", 30000)) << PlaythroughSummary(run);
-    EXPECT_EQ(CloseProgramWindow(run, 15000), 0u);
+    EXPECT_EQ(CloseProgramWindow(run, ShowBoundMs), 0u);
 
     const Trace trace = ReadTrace(run.sim.tracePath);
     const uint32_t hangBegins = EventTick(trace, "hang begins");

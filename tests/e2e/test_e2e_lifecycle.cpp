@@ -8,6 +8,7 @@
 #include "gameio/mouse.h"
 #include "support/dialogs.h"
 #include "support/trace.h"
+#include "support/wait.h"
 
 namespace {
 const char* const NotRunningText = "游戏未运行，请运行游戏！脚本会自动初始化！";
@@ -22,13 +23,6 @@ int TakeMouseMessages(const std::vector<HWND>& windows) {
             if (mouse && m.hwnd == w) ++count;
     }
     return count;
-}
-
-// Presses OK and waits until the box has gone, so that the next look does
-// not find it again.
-void Answer(HWND box) {
-    DismissMessageBox(box);
-    for (int i = 0; i < 200 && IsWindow(box) && IsWindowVisible(box); ++i) Sleep(25);
 }
 
 // Whatever a failed assertion leaves running is ended, so that no stray
@@ -56,7 +50,7 @@ void StartProgramIn(Program& p, const std::string& name) {
 
 DWORD CloseAndWait(Program& p, HWND main) {
     if (main) PostMessageA(main, WM_CLOSE, 0, 0);
-    DWORD code = WaitForExit(p.proc, 15000);
+    DWORD code = WaitForExit(p.proc, ShowBoundMs);
     if (code == STILL_ACTIVE) KillProgram(p.proc);
     else CloseProgram(p.proc);
     p.proc.process = nullptr;
@@ -86,13 +80,13 @@ TEST(EndToEndLifecycle, NoGameSendsNothingToTheDesktop) {
     ASSERT_NE(program.proc.process, nullptr);
     std::string title;
     HWND box = nullptr;
-    WaitForMessageBox(program.proc.processId, 60000, &title, &box);
+    WaitForMessageBox(program.proc.processId, ShowBoundMs, &title, &box);
     ASSERT_NE(box, nullptr) << "no start-up notice";
-    Answer(box);
-    EXPECT_EQ(WaitForMessageBox(program.proc.processId, 10000, &title, &box), NotRunningText);
+    AnswerMessageBox(box);
+    EXPECT_EQ(WaitForMessageBox(program.proc.processId, ShowBoundMs, &title, &box), NotRunningText);
     ASSERT_NE(box, nullptr);
-    Answer(box);
-    HWND main = WaitForWindow(program.proc.processId, MainWindowTitle, 10000);
+    AnswerMessageBox(box);
+    HWND main = WaitForWindow(program.proc.processId, MainWindowTitle, ShowBoundMs);
     ASSERT_NE(main, nullptr);
     HWND trial = FindControl(main, "Button", 13, 271);
     HWND pickButton = FindControl(main, "Button", 9, 112);
@@ -103,7 +97,8 @@ TEST(EndToEndLifecycle, NoGameSendsNothingToTheDesktop) {
     PostMessageA(pickButton, BM_CLICK, 0, 0);
     PostMessageA(start, BM_CLICK, 0, 0);
     // The trial's clicks come 2 s after the start box, the pick's after its
-    // 3 s wait; the lobby step ends after its 5 s wait.
+    // 3 s wait; the lobby step ends after its 5 s wait. Nothing may reach
+    // the desktop in all that span: the span is the point.
     Sleep(12000);
     EXPECT_EQ(TakeMouseMessages({shell, view, list}), 0);
     EXPECT_EQ(CloseAndWait(program, main), 0u);
@@ -132,10 +127,9 @@ TEST(EndToEndLifecycle, RestartedClientIsPlayedFromItsLobby) {
     // The loss is seen at the next step or tick; from then on the program
     // looks every second.
     const std::string logPath = run.programDir + "\\aobing.log";
-    DWORD crashed = GetTickCount();
-    while (ReadFileBytes(logPath).find(" game-lost ") == std::string::npos && GetTickCount() - crashed < 40000)
-        Sleep(50);
-    ASSERT_NE(ReadFileBytes(logPath).find(" game-lost "), std::string::npos) << ReadFileBytes(logPath);
+    ASSERT_TRUE(WaitFor([&] { return ReadFileBytes(logPath).find(" game-lost ") != std::string::npos; }, 40000,
+                        "game-lost in the log"))
+        << ReadFileBytes(logPath);
     Note(run, "the program dropped the client");
     GameSim second = StartGameSim("--load-ms=1000");
     SimGuard secondGuard{second};
@@ -143,7 +137,8 @@ TEST(EndToEndLifecycle, RestartedClientIsPlayedFromItsLobby) {
     DWORD shown = GetTickCount();
     Note(run, "a new client showed its window");
     const std::string found = " game-found pid=" + std::to_string(second.proc.processId) + " ";
-    while (ReadFileBytes(logPath).find(found) == std::string::npos && GetTickCount() - shown < 10000) Sleep(20);
+    WaitFor([&] { return ReadFileBytes(logPath).find(found) != std::string::npos; }, ShowBoundMs,
+            "game-found in the log");
     DWORD stored = GetTickCount() - shown;
     EXPECT_LT(stored, 5000u) << "the look-out polls every second";
     std::printf("new client stored %lu ms after its window showed\n", static_cast<unsigned long>(stored));
@@ -163,7 +158,7 @@ TEST(EndToEndLifecycle, RestartedClientIsPlayedFromItsLobby) {
         EXPECT_EQ(clicks[0].lParam, (51u << 16) | 543u);
         EXPECT_EQ(clicks[3].lParam, (420u << 16) | 931u);
     }
-    EXPECT_EQ(CloseProgramWindow(run, 15000), 0u);
+    EXPECT_EQ(CloseProgramWindow(run, ShowBoundMs), 0u);
 }
 
 // A person clicks the start box the moment the main window shows. The
@@ -176,27 +171,29 @@ TEST(EndToEndLifecycle, StartClickedTheMomentTheWindowShowsPlaysAtOnce) {
     Program program;
     StartProgramIn(program, "click-at-once");
     ASSERT_NE(program.proc.process, nullptr);
-    DWORD answeredAt = 0, clickedAt = 0, begin = GetTickCount();
+    DWORD answeredAt = 0, clickedAt = 0;
     bool windowBeforeNotice = false;
     HWND main = nullptr;
-    while ((!answeredAt || !clickedAt) && GetTickCount() - begin < 60000) {
-        if (!answeredAt) {
-            HWND box = FindMessageBox(program.proc.processId, 0);
-            if (box) {
-                Answer(box);
-                answeredAt = GetTickCount();
+    WaitFor(
+        [&] {
+            if (!answeredAt) {
+                HWND box = FindMessageBox(program.proc.processId, 0);
+                if (box) {
+                    AnswerMessageBox(box);
+                    answeredAt = GetTickCount();
+                }
             }
-        }
-        if (!clickedAt && (main = WaitForWindow(program.proc.processId, MainWindowTitle, 0))) {
-            HWND start = FindControl(main, "Button", 30, 40);
-            if (start) {
-                windowBeforeNotice = answeredAt == 0;
-                PostMessageA(start, BM_CLICK, 0, 0);
-                clickedAt = GetTickCount();
+            if (!clickedAt && (main = WaitForWindow(program.proc.processId, MainWindowTitle, 0))) {
+                HWND start = FindControl(main, "Button", 30, 40);
+                if (start) {
+                    windowBeforeNotice = answeredAt == 0;
+                    PostMessageA(start, BM_CLICK, 0, 0);
+                    clickedAt = GetTickCount();
+                }
             }
-        }
-        Sleep(5);
-    }
+            return answeredAt && clickedAt;
+        },
+        2 * ShowBoundMs, "the notice and then the main window");
     ASSERT_NE(answeredAt, 0u) << "no notice";
     ASSERT_NE(clickedAt, 0u) << "no main window";
     EXPECT_FALSE(windowBeforeNotice) << "the main window was usable before its notice";
@@ -216,9 +213,9 @@ HWND StartAndAnswerNotice(Program& program, const std::string& name) {
     StartProgramIn(program, name);
     if (!program.proc.process) return nullptr;
     HWND box = nullptr;
-    WaitForMessageBox(program.proc.processId, 60000, nullptr, &box);
+    WaitForMessageBox(program.proc.processId, ShowBoundMs, nullptr, &box);
     if (!box) return nullptr;
-    Answer(box);
+    AnswerMessageBox(box);
     return box;
 }
 
@@ -237,12 +234,12 @@ TEST(EndToEndLifecycle, MismatchedClientIsNamedAndLeftAloneUntilAGoodOneComes) {
     GameSim hidden = StartGameSim("--hide-places");
     SimGuard hiddenGuard{hidden};
     ASSERT_NE(hidden.window, nullptr);
-    ASSERT_TRUE(WaitForEvent(hidden.tracePath, "places hidden", 5000));
+    ASSERT_TRUE(WaitForEvent(hidden.tracePath, "places hidden", ShowBoundMs));
     Program program;
     ASSERT_NE(StartAndAnswerNotice(program, "mismatch"), nullptr);
     std::string title;
     HWND box = nullptr;
-    EXPECT_EQ(WaitForMessageBox(program.proc.processId, 10000, &title, &box),
+    EXPECT_EQ(WaitForMessageBox(program.proc.processId, ShowBoundMs, &title, &box),
               "游戏版本与脚本不符，无法读取游戏数据，脚本不会操作游戏！");
     EXPECT_EQ(title, "提示");
     ASSERT_NE(box, nullptr);
@@ -251,8 +248,8 @@ TEST(EndToEndLifecycle, MismatchedClientIsNamedAndLeftAloneUntilAGoodOneComes) {
     GameSim good = StartGameSim("--load-ms=1000");
     SimGuard goodGuard{good};
     ASSERT_NE(good.window, nullptr);
-    Answer(box);
-    HWND main = WaitForWindow(program.proc.processId, MainWindowTitle, 10000);
+    AnswerMessageBox(box);
+    HWND main = WaitForWindow(program.proc.processId, MainWindowTitle, ShowBoundMs);
     ASSERT_NE(main, nullptr);
     HWND trial = FindControl(main, "Button", 13, 271);
     HWND start = FindControl(main, "Button", 30, 40);
@@ -281,15 +278,18 @@ TEST(EndToEndLifecycle, TwoClientsThePlayedOneGoesAndTheOtherIsPlayed) {
     ASSERT_TRUE(first.window && second.window);
     Program program;
     ASSERT_NE(StartAndAnswerNotice(program, "two-clients"), nullptr);
-    HWND main = WaitForWindow(program.proc.processId, MainWindowTitle, 10000);
+    HWND main = WaitForWindow(program.proc.processId, MainWindowTitle, ShowBoundMs);
     ASSERT_NE(main, nullptr);
     PostMessageA(FindControl(main, "Button", 30, 40), BM_CLICK, 0, 0);
     GameSim* played = nullptr;
     GameSim* other = nullptr;
-    for (DWORD begin = GetTickCount(); !played && GetTickCount() - begin < 30000; Sleep(100)) {
-        if (CountEvents(ReadTrace(first.tracePath), "state pick")) played = &first, other = &second;
-        else if (CountEvents(ReadTrace(second.tracePath), "state pick")) played = &second, other = &first;
-    }
+    WaitFor(
+        [&] {
+            if (CountEvents(ReadTrace(first.tracePath), "state pick")) played = &first, other = &second;
+            else if (CountEvents(ReadTrace(second.tracePath), "state pick")) played = &second, other = &first;
+            return played != nullptr;
+        },
+        ShowBoundMs, "either client to be played");
     ASSERT_NE(played, nullptr) << "neither client was played";
     ASSERT_TRUE(WaitForEvent(played->tracePath, "state match", 30000));
     EXPECT_EQ(InputRecords(*other), 0) << "input went to the client that was not found";

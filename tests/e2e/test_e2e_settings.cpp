@@ -75,8 +75,8 @@ TEST_F(SettingsEndToEnd, WhatWasSetBeforeTheStartAndChangedBeforeTheCloseComesBa
     PostMessageA(FindControl(window, "Button", 30, 40), BM_CLICK, 0, 0);
     first.startTick = GetTickCount();
     Note(first, "turned 扔R开D技能 off, checked the start box");
-    // The start saves before its two-second block; let it pass.
-    Sleep(3000);
+    // The start saves before its two-second block.
+    ASSERT_TRUE(AwaitProgramLog(first, " settings saved=1\r\n", ShowBoundMs)) << PlaythroughSummary(first);
     std::string ini = Ini(first);
     EXPECT_EQ(ini.rfind("; kept as it is\r\n[addresses]\r\nLobbyFlag=017997B4\r\n", 0), 0u) << ini;
     for (const char* line : {"Hero=2", "LobbyWait=1", "PickWait=0", "UltimateWithD=0", "Revive=1",
@@ -89,10 +89,11 @@ TEST_F(SettingsEndToEnd, WhatWasSetBeforeTheStartAndChangedBeforeTheCloseComesBa
     TypeText(FindControl(window, "Edit", 105, 201), "45");
     TypeText(FindControl(window, "Edit", 105, 177), "-5");
     Note(first, "changed four boxes, typed 45 and -5");
+    // A save would follow each change at once; none may come in this span.
     Sleep(500);
     EXPECT_EQ(Ini(first), ini) << "nothing is saved between the start and the close";
 
-    ASSERT_EQ(CloseProgramWindow(first, 15000), 0u);
+    ASSERT_EQ(CloseProgramWindow(first, ShowBoundMs), 0u);
     ini = Ini(first);
     EXPECT_EQ(ini.rfind("; kept as it is\r\n[addresses]\r\nLobbyFlag=017997B4\r\n", 0), 0u) << ini;
     for (const char* line : {"Hero=2", "LobbyWait=1", "PickWait=0", "UltimateSeconds=45", "ForceMove=1",
@@ -127,7 +128,8 @@ TEST_F(SettingsEndToEnd, WhatWasSetBeforeTheStartAndChangedBeforeTheCloseComesBa
     HWND startBox = FindControl(window, "Button", 30, 40);
     EXPECT_FALSE(IsCheckedBox(startBox));
     SaveScreen(second, "e2e-settings-restored");
-    // Nothing plays until the player starts it.
+    // Nothing plays until the player starts it: a span in which nothing may
+    // come.
     Sleep(3000);
     EXPECT_EQ(CountEvents(ReadTrace(second.sim.tracePath), "state pick"), 0);
 
@@ -136,5 +138,5 @@ TEST_F(SettingsEndToEnd, WhatWasSetBeforeTheStartAndChangedBeforeTheCloseComesBa
     Note(second, "checked the start box");
     ASSERT_TRUE(AwaitGameEvent(second, "picked 16", 30000));
     EXPECT_EQ(CountEvents(ReadTrace(second.sim.tracePath), "picked 28"), 0);
-    EXPECT_EQ(CloseProgramWindow(second, 15000), 0u);
+    EXPECT_EQ(CloseProgramWindow(second, ShowBoundMs), 0u);
 }

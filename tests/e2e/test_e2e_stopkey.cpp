@@ -64,10 +64,11 @@ TEST_F(StopKey, StopsTheLoopAndStartsItAgain) {
 
     DWORD stopped = GetTickCount();
     ASSERT_TRUE(Press("to stop"));
-    ASSERT_TRUE(AwaitStartBox(run.mainWindow, BST_UNCHECKED, 10000)) << "the box did not clear";
+    ASSERT_TRUE(AwaitStartBox(run.mainWindow, BST_UNCHECKED, ShowBoundMs)) << "the box did not clear";
     ASSERT_TRUE(AwaitGameEvent(run, "match-over", 30000));
     // Well past the 30-second tick, which would have sent the walk's B (or,
-    // had the match ended first, the lobby's clicks).
+    // had the match ended first, the lobby's clicks): a span in which
+    // nothing may come.
     while (static_cast<int32_t>(GetTickCount() - (run.startTick + 38000)) < 0) Sleep(200);
     Trace trace = ReadTrace(run.sim.tracePath);
     static const ExpectedMessage nothing[] = {{0}};
@@ -76,12 +77,12 @@ TEST_F(StopKey, StopsTheLoopAndStartsItAgain) {
 
     DWORD restarted = GetTickCount();
     ASSERT_TRUE(Press("to start again"));
-    ASSERT_TRUE(AwaitStartBox(run.mainWindow, BST_CHECKED, 10000)) << "the box did not check";
+    ASSERT_TRUE(AwaitStartBox(run.mainWindow, BST_CHECKED, ShowBoundMs)) << "the box did not check";
     // Started as by a click: two seconds, then the lobby step from the top.
     ASSERT_TRUE(AwaitGameEvent(run, "picked 28", 20000, 2));
     trace = ReadTrace(run.sim.tracePath);
     EXPECT_EQ(LobbyClicksAfter(trace, restarted), 1);
-    EXPECT_EQ(CloseProgramWindow(run, 15000), 0u);
+    EXPECT_EQ(CloseProgramWindow(run, ShowBoundMs), 0u);
 }
 
 TEST_F(StopKey, HeldByAnotherProgramTheProgramGoesOnWithoutIt) {
@@ -98,15 +99,16 @@ TEST_F(StopKey, HeldByAnotherProgramTheProgramGoesOnWithoutIt) {
     // The key still belongs to this test, and the program's box stays as it is.
     ASSERT_TRUE(Press("held by the test"));
     bool delivered = false;
-    DWORD start = GetTickCount();
-    while (!delivered && GetTickCount() - start < 5000) {
-        MSG m;
-        while (PeekMessageA(&m, nullptr, WM_HOTKEY, WM_HOTKEY, PM_REMOVE)) delivered |= m.wParam == 7;
-        Sleep(20);
-    }
+    WaitFor(
+        [&] {
+            MSG m;
+            while (PeekMessageA(&m, nullptr, WM_HOTKEY, WM_HOTKEY, PM_REMOVE)) delivered |= m.wParam == 7;
+            return delivered;
+        },
+        ShowBoundMs, "the test's own WM_HOTKEY");
     UnregisterHotKey(nullptr, 7);
     EXPECT_TRUE(delivered);
     EXPECT_EQ(StartBoxState(run.mainWindow), BST_CHECKED);
-    EXPECT_EQ(CloseProgramWindow(run, 15000), 0u);
+    EXPECT_EQ(CloseProgramWindow(run, ShowBoundMs), 0u);
 }
 }  // namespace

@@ -40,7 +40,8 @@ TEST_F(TrayEndToEnd, TimedStopChosenFromTheMenu) {
     Note(run, "the start box cleared");
     EXPECT_GE(stopped - chosen, 4500u) << "stopped before its hour";
 
-    // Nothing more reaches the client once the box cleared.
+    // Nothing more reaches the client once the box cleared: a span in which
+    // nothing may come.
     Sleep(5000);
     Trace trace = ReadTrace(run.sim.tracePath);
     std::vector<TraceRecord> after;
@@ -49,7 +50,7 @@ TEST_F(TrayEndToEnd, TimedStopChosenFromTheMenu) {
     static const ExpectedMessage nothing[] = {{0}};
     EXPECT_MESSAGES(after, nothing);
 
-    EXPECT_EQ(CloseProgramWindow(run, 15000), 0u);
+    EXPECT_EQ(CloseProgramWindow(run, ShowBoundMs), 0u);
     std::string log = ReadFileBytes(run.programDir + "\\aobing.log");
     size_t stop = log.find(" stop reason=timer\r\n");
     ASSERT_NE(stop, std::string::npos) << log;
@@ -75,11 +76,12 @@ TEST_F(TrayEndToEnd, StopFromTheMenuEndsTheTimedStop) {
     ASSERT_TRUE(AwaitStartBox(run.mainWindow, BST_CHECKED, 30000));
     DWORD started = GetTickCount();
     Note(run, "chose 1 小时后 (five seconds), stopped and started again from the menu");
-    // Well past the deadline that was chosen.
+    // Well past the deadline that was chosen: a span in which the box must
+    // stay checked.
     while (GetTickCount() - started < 12000 && StartBoxState(run.mainWindow) == BST_CHECKED) Sleep(200);
     EXPECT_EQ(StartBoxState(run.mainWindow), BST_CHECKED) << "the old deadline stopped the new start";
 
-    EXPECT_EQ(CloseProgramWindow(run, 15000), 0u);
+    EXPECT_EQ(CloseProgramWindow(run, ShowBoundMs), 0u);
     std::string log = ReadFileBytes(run.programDir + "\\aobing.log");
     EXPECT_EQ(log.find(" stop reason=timer"), std::string::npos) << log;
     size_t stop = log.find(" stop\r\n");
@@ -90,11 +92,12 @@ TEST_F(TrayEndToEnd, StopFromTheMenuEndsTheTimedStop) {
 // The taskbar, once it shows (the desktop draws it a moment after it opens).
 RECT TaskbarRect() {
     RECT r = {};
-    for (int i = 0; i < 100; ++i) {
-        HWND tray = FindWindowA("Shell_TrayWnd", nullptr);
-        if (tray && GetWindowRect(tray, &r) && r.right > r.left + 120 && r.bottom > r.top) return r;
-        Sleep(50);
-    }
+    WaitFor(
+        [&] {
+            HWND tray = FindWindowA("Shell_TrayWnd", nullptr);
+            return tray && GetWindowRect(tray, &r) && r.right > r.left + 120 && r.bottom > r.top;
+        },
+        ShowBoundMs, "the taskbar");
     return r;
 }
 
@@ -128,16 +131,19 @@ TEST_F(TrayEndToEnd, InsideTheVirtualDesktop) {
     options.simArgs = "--title=tray-desktop-client";
     options.start = false;
     ASSERT_TRUE(StartPlaythrough(run, options)) << PlaythroughSummary(run);
-    Sleep(2000);
-    // The taskbar shows once the desktop has windows (the client's, ours).
-    Picture shown = NotificationArea();
+    // The taskbar shows once the desktop has windows (the client's, ours),
+    // and the icon once the taskbar has drawn it.
+    Picture shown;
+    WaitFor([&] { return DrawnPixels(shown = NotificationArea()) > 20; }, PictureBoundMs,
+            "the icon in the notification area");
     ASSERT_GT(shown.width, 0) << "taskbar at " << RectText(TaskbarRect());
     EXPECT_GT(DrawnPixels(shown), 20) << "no icon in the notification area";
     SaveScreen(run, "tray-icon");
-    EXPECT_EQ(CloseProgramWindow(run, 15000), 0u);
-    Sleep(1500);
+    EXPECT_EQ(CloseProgramWindow(run, ShowBoundMs), 0u);
     // Gone with the program, whatever the taskbar does then.
-    Picture after = NotificationArea();
+    Picture after;
+    WaitFor([&] { return DrawnPixels(after = NotificationArea()) == 0; }, PictureBoundMs,
+            "the notification area without the icon");
     SaveBitmap(after, ArtifactsDir() + "\\tray-icon-gone.bmp");
     EXPECT_EQ(DrawnPixels(after), 0) << "the icon stayed behind";
     std::string log = ReadFileBytes(run.programDir + "\\aobing.log");
@@ -162,10 +168,10 @@ TEST(TrayOnVirtualDesktop, IconShowsInTheNotificationArea) {
                                               " --gtest_output=xml:" + report);
     SetEnvironmentVariableA(InsideVariable, nullptr);
     ASSERT_NE(desktop.process, nullptr);
-    DWORD start = GetTickCount();
-    while (!FileExists(report) && GetTickCount() - start < 200000) Sleep(500);
-    Sleep(500);
-    if (WaitForExit(desktop, 15000) == STILL_ACTIVE) KillProgram(desktop);
+    // The report is whole once its last line is in.
+    WaitFor([&] { return ReadFileBytes(report).find("</testsuites>") != std::string::npos; }, 200000,
+            "the report of the run inside the virtual desktop");
+    if (WaitForExit(desktop, ShowBoundMs) == STILL_ACTIVE) KillProgram(desktop);
     else CloseProgram(desktop);
     std::string xml = ReadFileBytes(report);
     ASSERT_FALSE(xml.empty()) << "the run inside the virtual desktop left no report";

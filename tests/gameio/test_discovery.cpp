@@ -9,6 +9,7 @@
 
 #include "gameio/discovery.h"
 #include "support/gamesim.h"
+#include "support/wait.h"
 
 namespace {
 std::string UniqueTag() {
@@ -23,16 +24,17 @@ GameSim StartCopy(const std::string& imageName, const std::string& args, bool wa
     GameSim sim;
     sim.tracePath = dir + "\\trace.txt";
     sim.proc = StartProgram(exe, "--exit-after-ms=120000 " + args);
-    DWORD start = GetTickCount();
-    while (!sim.window && GetTickCount() - start < 10000) {
-        Sleep(50);
-        for (HWND w = FindWindowExA(nullptr, nullptr, "GameSim300", nullptr); w;
-             w = FindWindowExA(nullptr, w, "GameSim300", nullptr)) {
-            DWORD owner = 0;
-            GetWindowThreadProcessId(w, &owner);
-            if (owner == sim.proc.processId && (!waitForWindow || IsWindowVisible(w))) sim.window = w;
-        }
-    }
+    WaitFor(
+        [&] {
+            for (HWND w = FindWindowExA(nullptr, nullptr, "GameSim300", nullptr); w;
+                 w = FindWindowExA(nullptr, w, "GameSim300", nullptr)) {
+                DWORD owner = 0;
+                GetWindowThreadProcessId(w, &owner);
+                if (owner == sim.proc.processId && (!waitForWindow || IsWindowVisible(w))) sim.window = w;
+            }
+            return sim.window != nullptr;
+        },
+        ShowBoundMs, "the copied client's window");
     return sim;
 }
 
@@ -138,8 +140,7 @@ TEST(Discovery, HiddenClientHasNoWindowUntilShown) {
         EXPECT_TRUE(IsWindowVisible(reinterpret_cast<HWND>(static_cast<intptr_t>(w.window))));
         EXPECT_EQ(GetParent(reinterpret_cast<HWND>(static_cast<intptr_t>(w.window))), nullptr);
     }
-    DWORD start = GetTickCount();
-    while (!IsWindowVisible(sim.window) && GetTickCount() - start < 5000) Sleep(50);
+    WaitFor([&] { return IsWindowVisible(sim.window) != FALSE; }, ShowBoundMs, "the hidden client to show");
     EXPECT_EQ(FindProcessWindow("hidsim.exe"), Handle(sim.window));
     StopGameSim(sim);
 }
@@ -190,7 +191,7 @@ TEST(Discovery, TwoClientsGiveTheTopmostWindowAndTheFirstProcess) {
     for (int round = 0; round < 6; ++round) {
         HWND top = round % 2 ? b.window : a.window;
         SetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        Sleep(200);
+        WaitFor([&] { return FirstWindowOf(ids) == Handle(top); }, 5000, nullptr);
         int32_t before = FirstWindowOf(ids);
         int32_t found = FindProcessWindow("PAIRSIM.EXE");
         if (FirstWindowOf(ids) != before) continue;

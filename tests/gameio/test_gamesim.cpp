@@ -8,6 +8,7 @@
 #include "gameio/memory.h"
 #include "support/gamesim.h"
 #include "support/trace.h"
+#include "support/wait.h"
 
 namespace {
 LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
@@ -102,7 +103,7 @@ TEST(GameSim, TracesPostedMessagesOfEveryWindow) {
     PostKeyPress(child1, 'B');
     PostMessageA(child2, WM_CHAR, 'b', 0x00300001);
     PostMessageA(grandchild, WM_MOUSEWHEEL, 0xFF880010, At(300, 400));
-    ASSERT_TRUE(WaitForTraceLines(sim.tracePath, 2 + 14, 5000));
+    ASSERT_TRUE(WaitForTraceLines(sim.tracePath, 2 + 14, ShowBoundMs));
 
     Trace trace = ReadTrace(sim.tracePath);
     POINT screen = {100, 200};
@@ -132,20 +133,20 @@ TEST(GameSim, TracesPostedMessagesOfEveryWindow) {
 TEST(GameSim, BehavesAsAnOrdinaryWindow) {
     GameSim sim = StartGameSim("--minimize=200");
     ASSERT_NE(sim.window, nullptr);
-    ASSERT_TRUE(WaitForEvent(sim.tracePath, "minimized", 5000));
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "minimized", ShowBoundMs));
     ASSERT_TRUE(IsIconic(sim.window));
     PostKeyPress(sim.window, 'B');
     PostMessageA(sim.window, WM_LBUTTONDOWN, 1, At(931, 550));
     PostMessageA(sim.window, WM_LBUTTONUP, 0, At(931, 550));
     PostMessageA(sim.window, WM_RBUTTONDOWN, 2, At(850, 476));
     PostMessageA(sim.window, WM_RBUTTONUP, 0, At(850, 476));
-    ASSERT_TRUE(WaitForTraceLines(sim.tracePath, 2 + 1 + 7, 5000));
-    Sleep(200);
+    ASSERT_TRUE(WaitForTraceLines(sim.tracePath, 2 + 1 + 7, ShowBoundMs));
+    Sleep(200);  // a span in which the window must stay minimized
     EXPECT_TRUE(IsIconic(sim.window)) << "keys and single clicks leave a minimized window alone";
     EXPECT_EQ(CountEvents(ReadTrace(sim.tracePath), "restored"), 0);
 
     PostDoubleClick(sim.window, 931, 550);
-    EXPECT_TRUE(WaitForEvent(sim.tracePath, "restored", 5000));
+    EXPECT_TRUE(WaitForEvent(sim.tracePath, "restored", ShowBoundMs));
     EXPECT_FALSE(IsIconic(sim.window));
 
     // The cursor, in the client's coordinates, as each message arrived.
@@ -155,10 +156,13 @@ TEST(GameSim, BehavesAsAnOrdinaryWindow) {
     PostKeyPress(sim.window, 'R');
     // The cursor's own move may come in too, before or after the key.
     TraceRecord keyUp;
-    for (DWORD start = GetTickCount(); GetTickCount() - start < 5000 && keyUp.message == 0; Sleep(20)) {
-        for (const TraceRecord& r : RecordsOf(ReadTrace(sim.tracePath), "main"))
-            if (r.message == WM_KEYUP && r.wParam == 'R') keyUp = r;
-    }
+    WaitFor(
+        [&] {
+            for (const TraceRecord& r : RecordsOf(ReadTrace(sim.tracePath), "main"))
+                if (r.message == WM_KEYUP && r.wParam == 'R') keyUp = r;
+            return keyUp.message != 0;
+        },
+        ShowBoundMs, "the R key's release in the trace");
     ASSERT_EQ(keyUp.message, (uint32_t)WM_KEYUP) << ReadFileBytes(sim.tracePath);
     EXPECT_TRUE(keyUp.hasCursor);
     EXPECT_EQ(keyUp.cursorX, 30);
@@ -182,13 +186,13 @@ TEST(GameSim, PlaysOneCycleAndLeavesOnAWrongHero) {
     GameSim sim = StartGameSim("--set=LobbyOption=1 --load-ms=100 --match-ms=1500");
     ASSERT_NE(sim.window, nullptr);
     PostDoubleClick(sim.window, 931, 420);
-    ASSERT_TRUE(WaitForEvent(sim.tracePath, "state pick", 3000));
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "state pick", ShowBoundMs));
     PostDoubleClick(sim.window, 670, 198);
     PostDoubleClick(sim.window, 745, 418);
-    ASSERT_TRUE(WaitForEvent(sim.tracePath, "state match", 3000));
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "state match", ShowBoundMs));
     PostKeyPress(sim.window, 'R');
-    ASSERT_TRUE(WaitForEvent(sim.tracePath, "cast R", 3000));
-    ASSERT_TRUE(WaitForEvent(sim.tracePath, "state lobby", 5000, 2));
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "cast R", ShowBoundMs));
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "state lobby", ShowBoundMs, 2));
     Trace trace = ReadTrace(sim.tracePath);
     EXPECT_EQ(CountEvents(trace, "picked 16"), 1);
     EXPECT_LT(EventTick(trace, "cast R"), EventTick(trace, "match-over"));
@@ -197,11 +201,11 @@ TEST(GameSim, PlaysOneCycleAndLeavesOnAWrongHero) {
     PostDoubleClick(sim.window, 931, 420);
     PostDoubleClick(sim.window, 817, 265);
     PostDoubleClick(sim.window, 745, 418);
-    ASSERT_TRUE(WaitForEvent(sim.tracePath, "state match", 3000, 2));
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "state match", ShowBoundMs, 2));
     PostKeyPress(sim.window, VK_ESCAPE);
     PostDoubleClick(sim.window, 509, 385);
     PostKeyPress(sim.window, VK_RETURN);
-    ASSERT_TRUE(WaitForEvent(sim.tracePath, "left-match", 3000));
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "left-match", ShowBoundMs));
     EXPECT_EQ(CountEvents(ReadTrace(sim.tracePath), "picked 28"), 1);
     StopGameSim(sim);
 }
@@ -230,12 +234,12 @@ TEST(GameSim, UnfinishedPickNeedsTheTwoConfirmingClicks) {
     const uint32_t pid = sim.proc.processId;
     PostDoubleClick(sim.window, 817, 265);
     PostDoubleClick(sim.window, 745, 418);
-    ASSERT_TRUE(WaitForEvent(sim.tracePath, "pick unfinished", 3000));
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "pick unfinished", ShowBoundMs));
     EXPECT_EQ(ReadGameInt(pid, 0x01765B3C), 0);  // PickedHeroId
     PostMessageA(sim.window, WM_LBUTTONDOWN, 1, At(749, 409));  // out of order: ignored
     PostMessageA(sim.window, WM_LBUTTONDOWN, 1, At(426, 429));
     PostMessageA(sim.window, WM_LBUTTONDOWN, 1, At(751, 407));  // within 3 px
-    ASSERT_TRUE(WaitForEvent(sim.tracePath, "state match", 3000));
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "state match", ShowBoundMs));
     EXPECT_EQ(CountEvents(ReadTrace(sim.tracePath), "picked 5"), 1);  // the forced hero
     EXPECT_EQ(ReadGameInt(pid, 0x01765B3C), 5);
     EXPECT_EQ(ReadGameInt(pid, 0x01118BBC), 1);  // InMatchFlag
@@ -248,10 +252,10 @@ TEST(GameSim, DeadHeroRevivesWithF) {
     ASSERT_NE(sim.window, nullptr);
     const uint32_t pid = sim.proc.processId, life = 0x01146CF4;
     EXPECT_EQ(ReadGameInt(pid, life), 100);
-    ASSERT_TRUE(WaitForEvent(sim.tracePath, "died", 3000));
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "died", ShowBoundMs));
     EXPECT_EQ(ReadGameInt(pid, life), 0);
     PostKeyPress(sim.window, 'F');
-    ASSERT_TRUE(WaitForEvent(sim.tracePath, "revive", 3000));
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "revive", ShowBoundMs));
     EXPECT_EQ(ReadGameInt(pid, life), 100);
     StopGameSim(sim);
 }
@@ -287,19 +291,19 @@ TEST(GameSim, GameFollowsMovedPlaces) {
     EXPECT_FALSE(WaitForEvent(sim.tracePath, "state pick", 1500));
     ASSERT_EQ(WriteGameInt(pid, 0x017A59D4 + offset, 1), 1);
     PostDoubleClick(sim.window, 931, 420);
-    ASSERT_TRUE(WaitForEvent(sim.tracePath, "state pick", 3000));
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "state pick", ShowBoundMs));
     EXPECT_EQ(ReadGameInt(pid, 0x01700AA4 + offset), 1);  // PickScreenFlag
     EXPECT_EQ(ReadGameInt(pid, 0x017997B4 + offset), 0);  // LobbyFlag
     PostDoubleClick(sim.window, 817, 265);
     PostDoubleClick(sim.window, 745, 418);
-    ASSERT_TRUE(WaitForEvent(sim.tracePath, "state match", 3000));
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "state match", ShowBoundMs));
     EXPECT_EQ(ReadGameInt(pid, 0x01765B3C + offset), 28);  // PickedHeroId
     EXPECT_EQ(ReadGameInt(pid, 0x01118BBC + offset), 1);   // InMatchFlag
     EXPECT_EQ(ReadGameInt(pid, 0x01118BBC), 0);
     // A death written where HeroLifeValue now is: F revives.
     ASSERT_EQ(WriteGameInt(pid, 0x01146CF4 + offset, 0), 1);
     PostKeyPress(sim.window, 'F');
-    ASSERT_TRUE(WaitForEvent(sim.tracePath, "revive", 3000));
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "revive", ShowBoundMs));
     EXPECT_EQ(ReadGameInt(pid, 0x01146CF4 + offset), 100);
     StopGameSim(sim);
 }
@@ -338,10 +342,10 @@ TEST(GameSim, HiddenPlacesCannotBeReadOrWrittenFromAnotherProcess) {
     GameSim sim = StartGameSim("--hide-places --set=LobbyOption=1 --load-ms=100");
     ASSERT_NE(sim.window, nullptr);
     PostDoubleClick(sim.window, 931, 420);
-    ASSERT_TRUE(WaitForEvent(sim.tracePath, "state pick", 3000));
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "state pick", ShowBoundMs));
     PostDoubleClick(sim.window, 817, 265);
     PostDoubleClick(sim.window, 745, 418);
-    ASSERT_TRUE(WaitForEvent(sim.tracePath, "state match", 3000));
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "state match", ShowBoundMs));
     StopGameSim(sim);
 }
 
@@ -362,15 +366,14 @@ const TraceRecord* FindRecord(const Trace& trace, uint32_t message, uint32_t wPa
 
 // Waits until the trace holds this message at this point `occurrence` times.
 bool WaitForRecord(const std::string& path, uint32_t message, uint32_t lParam, int occurrence, DWORD timeoutMs) {
-    DWORD start = GetTickCount();
-    for (;;) {
-        int n = 0;
-        for (const auto& r : ReadTrace(path).records)
-            if (r.message == message && r.lParam == lParam) ++n;
-        if (n >= occurrence) return true;
-        if (GetTickCount() - start >= timeoutMs) return false;
-        Sleep(20);
-    }
+    return WaitFor(
+        [&] {
+            int n = 0;
+            for (const auto& r : ReadTrace(path).records)
+                if (r.message == message && r.lParam == lParam) ++n;
+            return n >= occurrence;
+        },
+        timeoutMs, nullptr);
 }
 
 // Position of the first event with this text, or -1.
@@ -425,7 +428,7 @@ TEST(GameSim, PostedTimeOfInputThatDidNotWait) {
     DWORD before = GetTickCount();
     PostKeyPress(sim.window, 'B');
     PostMessageA(sim.window, WM_RBUTTONDOWN, 2, At(850, 476));
-    ASSERT_TRUE(WaitForEvent(sim.tracePath, "move 850 476", 3000));
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "move 850 476", ShowBoundMs));
     DWORD after = GetTickCount();
     Trace trace = ReadTrace(sim.tracePath);
     int seen = 0;
@@ -447,12 +450,12 @@ TEST(GameSim, HangAtATime) {
     const uint32_t hangMs = 3000;
     GameSim sim = StartGameSim("--state=match --match-ms=60000 --hang=1000,3000");
     ASSERT_NE(sim.window, nullptr);
-    ASSERT_TRUE(WaitForEvent(sim.tracePath, "hang begins", 5000));
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "hang begins", ShowBoundMs));
     PostKeyPress(sim.window, 'B');
     EXPECT_FALSE(Answers(sim.window, 500)) << "answered during the hang";
-    ASSERT_TRUE(WaitForEvent(sim.tracePath, "hang ends", hangMs + 3000));
-    EXPECT_TRUE(Answers(sim.window, 2000)) << "no answer after the hang";
-    ASSERT_TRUE(WaitForEvent(sim.tracePath, "cast B", 3000));
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "hang ends", ShowBoundMs));
+    EXPECT_TRUE(Answers(sim.window, ShowBoundMs)) << "no answer after the hang";
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "cast B", ShowBoundMs));
 
     Trace trace = ReadTrace(sim.tracePath);
     EXPECT_EQ(CountEvents(trace, "hang begins"), 1);
@@ -481,16 +484,16 @@ TEST(GameSim, HangAfterADoubleClick) {
     // once the posted input is in the trace.
     PostDoubleClick(sim.window, 420, 931);  // another point (swapped): no hang
     PostMessageA(sim.window, WM_LBUTTONDOWN, 1, At(931, 420));  // a press there: no hang
-    ASSERT_TRUE(WaitForRecord(sim.tracePath, WM_LBUTTONDOWN, At(931, 420), 1, 3000));
+    ASSERT_TRUE(WaitForRecord(sim.tracePath, WM_LBUTTONDOWN, At(931, 420), 1, ShowBoundMs));
     EXPECT_TRUE(Answers(sim.window, 1000)) << "hung without the double click";
     PostDoubleClick(sim.window, 931, 420);
     PostKeyPress(sim.window, 'B');
-    ASSERT_TRUE(WaitForEvent(sim.tracePath, "hang begins", 3000));
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "hang begins", ShowBoundMs));
     EXPECT_FALSE(Answers(sim.window, 500)) << "answered during the hang";
-    ASSERT_TRUE(WaitForEvent(sim.tracePath, "hang ends", hangMs + 3000));
-    EXPECT_TRUE(Answers(sim.window, 2000));
+    ASSERT_TRUE(WaitForEvent(sim.tracePath, "hang ends", ShowBoundMs));
+    EXPECT_TRUE(Answers(sim.window, ShowBoundMs));
     PostDoubleClick(sim.window, 931, 420);
-    ASSERT_TRUE(WaitForRecord(sim.tracePath, WM_LBUTTONDBLCLK, At(931, 420), 2, 3000));
+    ASSERT_TRUE(WaitForRecord(sim.tracePath, WM_LBUTTONDBLCLK, At(931, 420), 2, ShowBoundMs));
     EXPECT_TRUE(Answers(sim.window, 1000)) << "hung a second time";
 
     Trace trace = ReadTrace(sim.tracePath);
@@ -536,13 +539,13 @@ TEST(GameSim, MinimizedWindowStillTakesPostedInput) {
         GameSim sim = StartGameSim(std::string(c.args) + " --match-ms=60000");
         ASSERT_NE(sim.window, nullptr);
         if (c.pickFirst) {
-            Sleep(500);
+            Sleep(500);  // a span in which the client must not minimize
             EXPECT_FALSE(IsIconic(sim.window)) << "minimized before the match";
             PostDoubleClick(sim.window, 817, 265);
             PostDoubleClick(sim.window, 745, 418);
-            ASSERT_TRUE(WaitForEvent(sim.tracePath, "state match", 3000));
+            ASSERT_TRUE(WaitForEvent(sim.tracePath, "state match", ShowBoundMs));
         }
-        ASSERT_TRUE(WaitForEvent(sim.tracePath, "minimized", 5000));
+        ASSERT_TRUE(WaitForEvent(sim.tracePath, "minimized", ShowBoundMs));
         EXPECT_TRUE(IsIconic(sim.window));
         Trace before = ReadTrace(sim.tracePath);
         size_t earlier = before.records.size();
@@ -557,7 +560,7 @@ TEST(GameSim, MinimizedWindowStillTakesPostedInput) {
         PostMessageA(sim.window, WM_RBUTTONDOWN, 2, At(850, 476));
         PostMessageA(sim.window, WM_RBUTTONUP, 0, At(850, 476));
         // Eleven messages (the context menu the last of them) and five events.
-        ASSERT_TRUE(WaitForTraceLines(sim.tracePath, before.records.size() + before.events.size() + 11 + 5, 3000));
+        ASSERT_TRUE(WaitForTraceLines(sim.tracePath, before.records.size() + before.events.size() + 11 + 5, ShowBoundMs));
         Trace trace = ReadTrace(sim.tracePath);
         std::vector<TraceRecord> later(trace.records.begin() + earlier, trace.records.end());
         EXPECT_MESSAGES(later, castAndMove);

@@ -122,7 +122,7 @@ TEST_F(Waits, LongWaitDispatchesAStreamOfMessagesAndKeepsItsTime) {
         for (int i = 0; i < 1000 && !waitOver; ++i) {
             PostMessageA(target, NumberedMessage, static_cast<WPARAM>(i), 0);
             ++posted;
-            Sleep(10);
+            Sleep(10);  // the sender's pace: messages keep coming all through the wait
         }
     });
     double ms = MillisecondsOf(TimedWait, 2, WaitUnit::Seconds);

@@ -12,6 +12,7 @@
 #include "gameio/posting.h"
 #include "support/gamesim.h"
 #include "support/trace.h"
+#include "support/wait.h"
 #include "input_recorder.h"
 
 namespace {
@@ -64,34 +65,26 @@ protected:
         ++sentinels_;
         PostMessageA(sim_.window, kSentinelMessage, kSentinelWParam, sentinels_);
         std::vector<TraceRecord> result;
-        DWORD start = GetTickCount();
-        for (;;) {
-            Trace trace = ReadTrace(sim_.tracePath);
-            size_t end = consumed_;
-            bool found = false;
-            for (; end < trace.records.size(); ++end) {
-                const TraceRecord& r = trace.records[end];
-                if (r.message == kSentinelMessage && r.wParam == kSentinelWParam &&
-                    r.lParam == sentinels_) {
-                    found = true;
-                    break;
+        const bool found = WaitFor(
+            [&] {
+                Trace trace = ReadTrace(sim_.tracePath);
+                for (size_t end = consumed_; end < trace.records.size(); ++end) {
+                    const TraceRecord& r = trace.records[end];
+                    if (r.message == kSentinelMessage && r.wParam == kSentinelWParam && r.lParam == sentinels_) {
+                        for (size_t i = consumed_; i < end; ++i) {
+                            const TraceRecord& kept = trace.records[i];
+                            if (!(kept.message == kSentinelMessage && kept.wParam == kSentinelWParam))
+                                result.push_back(kept);
+                        }
+                        consumed_ = end + 1;
+                        return true;
+                    }
                 }
-            }
-            if (found) {
-                for (size_t i = consumed_; i < end; ++i) {
-                    const TraceRecord& r = trace.records[i];
-                    if (!(r.message == kSentinelMessage && r.wParam == kSentinelWParam))
-                        result.push_back(r);
-                }
-                consumed_ = end + 1;
-                return result;
-            }
-            if (GetTickCount() - start > 5000) {
-                ADD_FAILURE() << "the client's trace did not reach sentinel " << sentinels_;
-                return result;
-            }
-            Sleep(10);
-        }
+                return false;
+            },
+            ShowBoundMs, "the client's trace to reach its sentinel");
+        if (!found) ADD_FAILURE() << "the client's trace did not reach sentinel " << sentinels_;
+        return result;
     }
 };
 GameSim PostedInput::sim_;
@@ -360,10 +353,17 @@ TEST_F(PostedInput, StepCursorToGlidesOverTheClientToThePoint) {
     // The exact path and end are checked over a window of the test's own
     // (test_foreground_mouse); here: the client saw the glide, starting
     // along the row, and never a point far outside the span of the path.
-    Sleep(200);  // real input is delivered after posted messages
+    // Real input is delivered after posted messages, so the sentinel may
+    // overtake the glide: collect until a look adds no move to those seen.
     std::vector<TraceRecord> moves;
-    for (const auto& r : Collect())
-        if (r.window == "main" && r.message == WM_MOUSEMOVE) moves.push_back(r);
+    WaitFor(
+        [&] {
+            size_t before = moves.size();
+            for (const auto& r : Collect())
+                if (r.window == "main" && r.message == WM_MOUSEMOVE) moves.push_back(r);
+            return moves.size() >= 2 && moves.size() == before;
+        },
+        PictureBoundMs, "the glide's moves to be all in");
     ASSERT_GE(moves.size(), 2u) << "the client saw no glide";
     EXPECT_EQ(moves.front().lParam >> 16, 300u) << "the glide starts along the row";
     for (const auto& m : moves) {
@@ -377,7 +377,7 @@ TEST_F(PostedInput, StepCursorToGlidesOverTheClientToThePoint) {
     ASSERT_TRUE(PlaceCursor(origin.x + 530, origin.y + 280));
     Collect();
     StepCursorTo(Handle(), 530, 280);
-    Sleep(300);
+    Sleep(300);  // a span in which nothing may move
     static const ExpectedMessage nothing[] = {{0, 0, 0, 0}};
     ExpectMessages(Collect(), nothing, KeepAll, __FILE__, __LINE__);
     POINT p = {};
@@ -395,11 +395,13 @@ TEST_F(PostedInput, RightDoubleClickReachesTheClientWithItsWaits) {
     // Real input is delivered after posted messages, so the sentinel may
     // overtake the last events: collect until they are in.
     std::vector<TraceRecord> buttons;
-    DWORD start = GetTickCount();
-    do {
-        for (const auto& r : Collect())
-            if (r.message != WM_MOUSEMOVE) buttons.push_back(r);
-    } while (buttons.size() < 6 && GetTickCount() - start < 2000 && (Sleep(50), true));
+    WaitFor(
+        [&] {
+            for (const auto& r : Collect())
+                if (r.message != WM_MOUSEMOVE) buttons.push_back(r);
+            return buttons.size() >= 6;
+        },
+        ShowBoundMs, "the double click's six messages");
     ParkCursor();
     // The second press comes a full double-click time after the first, too
     // late to be a double click.

@@ -6,6 +6,8 @@
 #include "app/setup.h"
 #include "support/dialogs.h"
 #include "support/screen.h"
+#include "support/wait.h"
+#include "skin_colours.h"
 
 const char* const NotRunningText = "游戏未运行，请运行游戏！脚本会自动初始化！";
 const char* const FoundText = "脚本初始化成功！";
@@ -35,19 +37,17 @@ HWND WaitForMainWindow(DWORD processId, DWORD timeoutMs) {
     return WaitForWindow(processId, MainWindowTitle, timeoutMs);
 }
 
-void Answer(HWND box) {
-    DismissMessageBox(box);
-    for (int i = 0; i < 150 && IsWindow(box) && IsWindowVisible(box); ++i) Sleep(20);
+void Answer(HWND box) { AnswerMessageBox(box); }
+
+int CountReddish(const Picture& picture, const RECT& area) {
+    int n = 0;
+    for (int y = area.top; y < area.bottom && y < picture.height; ++y)
+        for (int x = area.left; x < area.right && x < picture.width; ++x) n += Reddish(picture.At(x, y));
+    return n;
 }
 
-void Repaint(HWND window) {
-    // Parts that a dismissed box covered are drawn again only once the
-    // program answers messages, which can take it a moment after a box.
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 8000, &ignored);
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-    SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 8000, &ignored);
-    Sleep(300);
+Picture MainWindowDrawn(HWND main) {
+    return CaptureClientShowing(main, [](const Picture& p) { return CountReddish(p, AdvertArea) > 20; });
 }
 
 bool NoBoxFor(DWORD processId, DWORD ms) { return FindMessageBox(processId, ms) == nullptr; }
@@ -55,7 +55,7 @@ bool NoBoxFor(DWORD processId, DWORD ms) { return FindMessageBox(processId, ms) 
 DWORD CloseMainWindow(ProgramCopy& copy) {
     HWND main = WaitForMainWindow(copy.proc.processId, 1000);
     if (main) PostMessageA(main, WM_CLOSE, 0, 0);
-    DWORD code = WaitForExit(copy.proc, 15000);
+    DWORD code = WaitForExit(copy.proc, ShowBoundMs);
     if (code == STILL_ACTIVE) KillProgram(copy.proc);
     else CloseProgram(copy.proc);
     return code;
@@ -82,6 +82,6 @@ std::vector<std::string> ModulesNamed(DWORD processId, const std::string& name) 
 }
 
 COLORREF MainWindowCorner(HWND main) {
-    Repaint(main);
-    return CaptureClient(main).At(3, 3);
+    const Picture drawn = MainWindowDrawn(main);
+    return drawn.pixels.empty() ? CLR_INVALID : drawn.At(3, 3);
 }

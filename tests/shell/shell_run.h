@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "support/programs.h"
+#include "support/screen.h"
+#include "support/wait.h"
 
 struct ProgramCopy {
     std::string dir;
@@ -24,15 +26,21 @@ std::string StartupNoticeText();
 extern const char* const NotRunningText;
 extern const char* const FoundText;
 
-HWND WaitForMainWindow(DWORD processId, DWORD timeoutMs = 40000);
+HWND WaitForMainWindow(DWORD processId, DWORD timeoutMs = ShowBoundMs);
 // Presses OK on a box and waits until it has gone.
 void Answer(HWND box);
-// Has the window drawn afresh before a picture is taken of it.
-void Repaint(HWND window);
+// The advert (标签3, red text) in the main window's client area, and how
+// many of a picture's pixels there are red.
+const RECT AdvertArea = {12, 57, 199, 111};
+int CountReddish(const Picture& picture, const RECT& area);
+// The main window's client area once its controls are drawn, the advert's
+// red text first among them (skinned or not); asked to draw afresh first.
+// The last capture within PictureBoundMs, whatever it shows.
+Picture MainWindowDrawn(HWND main);
 // True when no message box of the process shows up for ms.
 bool NoBoxFor(DWORD processId, DWORD ms);
 // Closes the main window as the user would and returns the exit code
-// (STILL_ACTIVE when the program did not end within 15 s).
+// (STILL_ACTIVE when the program did not end within ShowBoundMs).
 DWORD CloseMainWindow(ProgramCopy& copy);
 // Holds a file open so that nobody can write it (reading stays allowed).
 HANDLE LockAgainstWriting(const std::string& path);
@@ -40,5 +48,5 @@ HANDLE LockAgainstWriting(const std::string& path);
 // name (any letter case).
 std::vector<std::string> ModulesNamed(DWORD processId, const std::string& name);
 // The colour of the main window's client area near its top-left corner, once
-// it has been drawn afresh: the skin's background, or the system's.
+// its controls are drawn: the skin's background, or the system's.
 COLORREF MainWindowCorner(HWND main);

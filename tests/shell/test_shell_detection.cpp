@@ -62,7 +62,7 @@ std::vector<AlphaSample> SampleSplash(DWORD processId, DWORD* mainShownAt) {
             *mainShownAt = GetTickCount();
             break;
         }
-        Sleep(1);
+        Sleep(1);  // the sampling's pace, not a wait for anything
     }
     return samples;
 }
@@ -108,7 +108,7 @@ TEST(ShellRun, GameRunningAtStartSplashNoticeOnlyAndFilesAfterwards) {
     printf("splash: %zu alpha samples, fade in %lu ms, pause+first step %lu ms, total %lu ms (waits 6400 ms)\n",
            samples.size(), fadeIn, pause, total);
 
-    HWND box = FindMessageBox(copy.proc.processId, 20000);
+    HWND box = FindMessageBox(copy.proc.processId, ShowBoundMs);
     ASSERT_NE(box, nullptr);
     // The set-up runs before the main window shows: nobody can start the
     // automation before the notice has been read and the game looked for.
@@ -118,27 +118,29 @@ TEST(ShellRun, GameRunningAtStartSplashNoticeOnlyAndFilesAfterwards) {
     EXPECT_EQ(MessageBoxText(box), StartupNoticeText());
     // The box opens with the skin attached, so it is drawn in it too.
     SkinColours colours = ColoursOfSkin(ReadFileBytes(SKIN_FILE_PATH));
-    Repaint(box);
+    Picture notice = CaptureClientShowing(box, [&](const Picture& p) { return p.At(2, 2) == colours.background; });
     SaveBitmap(CaptureWindow(box), ArtifactsDir() + "\\notice-skinned.bmp");
-    EXPECT_EQ(CaptureClient(box).At(2, 2), colours.background);
+    EXPECT_EQ(notice.At(2, 2), colours.background);
     Answer(box);
     EXPECT_TRUE(NoBoxFor(copy.proc.processId, 3000)) << "with the game running only the notice shows";
 
-    HWND main = WaitForMainWindow(copy.proc.processId, 1000);
+    HWND main = WaitForMainWindow(copy.proc.processId);
     ASSERT_NE(main, nullptr);
-    Repaint(main);
+    const RECT start = {30, 40, 206, 56};
+    auto yellowIn = [&](const Picture& p) {
+        int yellow = 0;
+        for (int y = start.top; y < start.bottom; ++y)
+            for (int x = start.left; x < start.right; ++x) yellow += Yellowish(p.At(x, y));
+        return yellow;
+    };
+    // The controls are drawn one by one, each once the program gets to it.
+    Picture client = CaptureClientShowing(
+        main, [&](const Picture& p) { return CountReddish(p, AdvertArea) > 20 && yellowIn(p) > 20; });
     SaveBitmap(CaptureWindow(main), ArtifactsDir() + "\\main-window-skinned.bmp");
-    Picture client = CaptureClient(main);
     EXPECT_EQ(client.At(3, 3), colours.background);
-    RECT advert = {12, 57, 199, 111}, start = {30, 40, 206, 56};
-    EXPECT_GT(client.Count(advert, colours.background), 0);
-    int red = 0, yellow = 0;
-    for (int y = advert.top; y < advert.bottom; ++y)
-        for (int x = advert.left; x < advert.right; ++x) red += Reddish(client.At(x, y));
-    for (int y = start.top; y < start.bottom; ++y)
-        for (int x = start.left; x < start.right; ++x) yellow += Yellowish(client.At(x, y));
-    EXPECT_GT(red, 20) << "the advert stays red";
-    EXPECT_GT(yellow, 20) << "the start check box stays yellow";
+    EXPECT_GT(client.Count(AdvertArea, colours.background), 0);
+    EXPECT_GT(CountReddish(client, AdvertArea), 20) << "the advert stays red";
+    EXPECT_GT(yellowIn(client), 20) << "the start check box stays yellow";
 
     EXPECT_EQ(CloseMainWindow(copy), 0u);
     EXPECT_EQ(ReadFileBytes(copy.dir + "\\jedata.dll"), ReadFileBytes(JEDATA_DLL_PATH));
@@ -153,11 +155,11 @@ TEST(ShellRun, GameStartedLaterIsFoundOnceItsWindowShows) {
     ProgramCopy copy = CopyProgram("game-later");
     Start(copy);
     DWORD pid = copy.proc.processId;
-    HWND box = FindMessageBox(pid, 40000);
+    HWND box = FindMessageBox(pid, ShowBoundMs);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(MessageBoxText(box), StartupNoticeText());
     Answer(box);
-    box = FindMessageBox(pid, 5000);
+    box = FindMessageBox(pid, ShowBoundMs);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(MessageBoxTitle(box), "提示");
     EXPECT_EQ(MessageBoxText(box), NotRunningText);
@@ -166,14 +168,16 @@ TEST(ShellRun, GameStartedLaterIsFoundOnceItsWindowShows) {
 
     GameSim sim = StartGameSim("--hidden --show-after=2500", false);
     ASSERT_NE(sim.window, nullptr);
-    DWORD visibleAt = 0, boxAt = 0, begin = GetTickCount();
+    DWORD visibleAt = 0, boxAt = 0;
     box = nullptr;
-    while (!box && GetTickCount() - begin < 10000) {
-        box = FindMessageBox(pid, 0);
-        if (box) boxAt = GetTickCount();
-        if (!visibleAt && IsWindowVisible(sim.window)) visibleAt = GetTickCount();
-        Sleep(20);
-    }
+    WaitFor(
+        [&] {
+            box = FindMessageBox(pid, 0);
+            if (box) boxAt = GetTickCount();
+            if (!visibleAt && IsWindowVisible(sim.window)) visibleAt = GetTickCount();
+            return box != nullptr;
+        },
+        ShowBoundMs, "the box that says the game was found");
     ASSERT_NE(box, nullptr) << "the game was never found";
     ASSERT_NE(visibleAt, 0u) << "found before its window showed";
     EXPECT_EQ(MessageBoxTitle(box), "提示");
@@ -181,7 +185,8 @@ TEST(ShellRun, GameStartedLaterIsFoundOnceItsWindowShows) {
     EXPECT_LE(boxAt - visibleAt, 3000u) << "the poll looks every second";
     printf("found %lu ms after the client's window showed\n", boxAt - visibleAt);
     // Held open while poll ticks would come: the poll must have stopped
-    // before the box opened, or it would open another one over it.
+    // before the box opened, or it would open another one over it. The span
+    // is the point: three ticks in which nothing may happen.
     Sleep(3500);
     EXPECT_EQ(CountBoxes(pid), 1);
     Answer(box);
@@ -199,7 +204,7 @@ TEST(ShellRun, GameWithoutWindowAtStartIsWatchedSilently) {
     ProgramCopy copy = CopyProgram("game-hidden");
     Start(copy);
     DWORD pid = copy.proc.processId;
-    HWND box = FindMessageBox(pid, 40000);
+    HWND box = FindMessageBox(pid, ShowBoundMs);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(MessageBoxText(box), StartupNoticeText());
     Answer(box);
@@ -209,11 +214,11 @@ TEST(ShellRun, GameWithoutWindowAtStartIsWatchedSilently) {
     // start is. The main window shows once that look is over, which on a
     // slow (emulated) machine can be well after the notice closed; a box
     // from the look would hold it back.
-    ASSERT_NE(WaitForMainWindow(pid, 30000), nullptr) << "the set-up after the notice never ended";
+    ASSERT_NE(WaitForMainWindow(pid), nullptr) << "the set-up after the notice never ended";
     EXPECT_TRUE(NoBoxFor(pid, 2500)) << "nothing said while the look-out goes on";
 
     ShowWindow(sim.window, SW_SHOWNOACTIVATE);
-    box = FindMessageBox(pid, 5000);
+    box = FindMessageBox(pid, ShowBoundMs);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(MessageBoxTitle(box), "提示");
     EXPECT_EQ(MessageBoxText(box), FoundText);

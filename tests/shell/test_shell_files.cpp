@@ -18,25 +18,20 @@
 #include "support/dialogs.h"
 
 namespace {
-// 标签3, the red advert, in the main window's client area.
-const RECT Advert = {12, 57, 199, 111};
-
 const std::string StandIn(const char* kind) { return std::string(STAND_INS_DIR) + "/" + kind + "/jedata.dll"; }
 
 // Answers the notice and the "not running" hint and returns the main window.
 HWND ThroughNotices(DWORD pid) {
-    HWND box = FindMessageBox(pid, 40000, "注意事项");
+    HWND box = FindMessageBox(pid, ShowBoundMs, "注意事项");
     EXPECT_NE(box, nullptr) << "no start-up notice";
     if (!box) return nullptr;
     EXPECT_EQ(MessageBoxText(box), StartupNoticeText());
     Answer(box);
-    box = FindMessageBox(pid, 5000, "提示");
+    box = FindMessageBox(pid, ShowBoundMs, "提示");
     EXPECT_NE(box, nullptr);
     EXPECT_EQ(MessageBoxText(box), NotRunningText);
     Answer(box);
-    HWND main = WaitForMainWindow(pid, 5000);
-    if (main) Repaint(main);
-    return main;
+    return WaitForMainWindow(pid, ShowBoundMs);
 }
 
 FILETIME LastWriteTime(const std::string& path) {
@@ -51,12 +46,6 @@ std::string CharUpperString(std::string text) {
     return text;
 }
 
-int CountReddish(const Picture& p, const RECT& r) {
-    int n = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) n += Reddish(p.At(x, y));
-    return n;
-}
 
 // A second copy started from the same directory while the first runs: the
 // library it would overwrite is in use, which it shrugs off, and its own
@@ -73,10 +62,10 @@ TEST(ShellFiles, SecondCopyFromTheSameDirectoryStillSkins) {
     HWND main = ThroughNotices(second.proc.processId);
     ASSERT_NE(main, nullptr);
     SkinColours colours = ColoursOfSkin(ReadFileBytes(SKIN_FILE_PATH));
+    Picture look = MainWindowDrawn(main);
     SaveBitmap(CaptureWindow(main), ArtifactsDir() + "\\main-window-skinned-no-game.bmp");
-    Picture look = CaptureClient(main);
     EXPECT_EQ(look.At(3, 3), colours.background);
-    EXPECT_GT(CountReddish(look, Advert), 20);
+    EXPECT_GT(CountReddish(look, AdvertArea), 20);
     EXPECT_EQ(ReadFileBytes(library), ReadFileBytes(JEDATA_DLL_PATH));
     FILETIME after = LastWriteTime(library);
     EXPECT_EQ(CompareFileTime(&written, &after), 0) << "the library in use was not replaced";
@@ -158,7 +147,7 @@ TEST(ShellFiles, ForeignSkinFilesAreNeverUsed) {
         Start(copy);
         HWND main = ThroughNotices(copy.proc.processId);
         ASSERT_NE(main, nullptr) << "the program comes up all the same";
-        Picture look = CaptureClient(main);
+        Picture look = MainWindowDrawn(main);
         EXPECT_EQ(look.At(3, 3), GetSysColor(COLOR_BTNFACE)) << "unskinned";
         EXPECT_FALSE(HasLoaded(copy.proc.processId, copy.dir + "\\jedata.dll"));
         EXPECT_NE(ReadFileBytes(copy.dir + "\\aobing.log").find(std::string(" error what=skin-file file=") + c.file),
@@ -181,10 +170,10 @@ TEST(ShellFiles, MainWindowWithoutSkin) {
     Start(plain);
     HWND main = ThroughNotices(plain.proc.processId);
     ASSERT_NE(main, nullptr);
+    Picture unskinned = MainWindowDrawn(main);
     SaveBitmap(CaptureWindow(main), ArtifactsDir() + "\\main-window-unskinned.bmp");
-    Picture unskinned = CaptureClient(main);
     EXPECT_EQ(unskinned.At(3, 3), GetSysColor(COLOR_BTNFACE));
-    EXPECT_GT(CountReddish(unskinned, Advert), 20);
+    EXPECT_GT(CountReddish(unskinned, AdvertArea), 20);
     EXPECT_EQ(CloseMainWindow(plain), 0u);
     CloseHandle(lock);
 

@@ -91,11 +91,11 @@ TEST(ShellFolder, BoxOnlyWhenSkinLogAndSettingsAllFail) {
             first = StartProgram(copy.exe, "", copy.dir);
             ASSERT_NE(first.process, nullptr);
             for (const char* title : {"注意事项", "提示"}) {
-                HWND box = FindMessageBox(first.processId, 40000, title);
+                HWND box = FindMessageBox(first.processId, ShowBoundMs, title);
                 ASSERT_NE(box, nullptr) << title;
                 Answer(box);
             }
-            ASSERT_NE(WaitForMainWindow(first.processId, 5000), nullptr);
+            ASSERT_NE(WaitForMainWindow(first.processId), nullptr);
         }
         Start(copy);
         ASSERT_NE(copy.proc.process, nullptr);
@@ -104,7 +104,7 @@ TEST(ShellFolder, BoxOnlyWhenSkinLogAndSettingsAllFail) {
         for (int i = 0; i < 4; ++i) {
             std::string title;
             HWND box = nullptr;
-            const std::string text = WaitForMessageBox(copy.proc.processId, 40000, &title, &box);
+            const std::string text = WaitForMessageBox(copy.proc.processId, ShowBoundMs, &title, &box);
             if (!box) break;
             boxes.push_back(title + "|" + text);
             Answer(box);
@@ -115,11 +115,10 @@ TEST(ShellFolder, BoxOnlyWhenSkinLogAndSettingsAllFail) {
         expected.push_back(std::string("提示|") + NotRunningText);
         EXPECT_EQ(boxes, expected);
 
-        HWND main = WaitForMainWindow(copy.proc.processId, 5000);
+        HWND main = WaitForMainWindow(copy.proc.processId, ShowBoundMs);
         ASSERT_NE(main, nullptr) << "the program plays on";
-        Repaint(main);
         if (c.box) {
-            EXPECT_EQ(CaptureClient(main).At(3, 3), GetSysColor(COLOR_BTNFACE)) << "unskinned";
+            EXPECT_EQ(MainWindowCorner(main), GetSysColor(COLOR_BTNFACE)) << "unskinned";
         }
         EXPECT_EQ(CloseMainWindow(copy), 0u);
         if (first.process) {

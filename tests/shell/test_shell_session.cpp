@@ -14,18 +14,18 @@ TEST(ShellSession, LogoffSavesWritesTheLastLinesAndEndsTheProgram) {
     Start(copy);
     ASSERT_NE(copy.proc.process, nullptr);
     for (const char* title : {"注意事项", "提示"}) {
-        HWND box = FindMessageBox(copy.proc.processId, 40000, title);
+        HWND box = FindMessageBox(copy.proc.processId, ShowBoundMs, title);
         ASSERT_NE(box, nullptr) << title;
         Answer(box);
     }
-    HWND main = WaitForMainWindow(copy.proc.processId, 5000);
+    HWND main = WaitForMainWindow(copy.proc.processId);
     ASSERT_NE(main, nullptr);
     // Sent, as Windows sends them; each waits for the program's answer.
     DWORD_PTR answer = 0;
     ASSERT_TRUE(SendMessageTimeoutA(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 10000, &answer));
     EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE)) << "the program never holds up a logoff";
     EXPECT_TRUE(SendMessageTimeoutA(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 10000, &answer));
-    DWORD code = WaitForExit(copy.proc, 15000);
+    DWORD code = WaitForExit(copy.proc, ShowBoundMs);
     if (code == STILL_ACTIVE) KillProgram(copy.proc);
     else CloseProgram(copy.proc);
     EXPECT_EQ(code, 0u);

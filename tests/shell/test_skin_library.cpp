@@ -54,7 +54,7 @@ TEST_F(SkinLibrary, StrangersComctl32BesideTheProgramIsNeverLoaded) {
     ASSERT_TRUE(AwaitGameEvent(run, "state match", 15000));
     ASSERT_TRUE(AwaitGameEvent(run, "cast R", 30000));
     EXPECT_EQ(ReadFileBytes(run.programDir + "\\aobing.log").find("skin-"), std::string::npos);
-    EXPECT_EQ(CloseProgramWindow(run, 15000), 0u);
+    EXPECT_EQ(CloseProgramWindow(run, ShowBoundMs), 0u);
 }
 
 }  // namespace

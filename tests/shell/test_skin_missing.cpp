@@ -48,6 +48,6 @@ TEST_F(SkinMissing, OwnEngineThatCannotLoadLeavesTheProgramUnskinned) {
     EXPECT_NE(log.find(" error what=skin-load code=126\r\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("skin-file"), std::string::npos) << "the bytes were ours";
     EXPECT_EQ(ReadFileBytes(run.programDir + "\\jedata.dll"), ReadFileBytes(JEDATA_DLL_PATH));
-    EXPECT_EQ(CloseProgramWindow(run, 15000), 0u);
+    EXPECT_EQ(CloseProgramWindow(run, ShowBoundMs), 0u);
 }
 }  // namespace

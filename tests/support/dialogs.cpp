@@ -4,6 +4,8 @@
 #include <mutex>
 #include <thread>
 
+#include "support/wait.h"
+
 namespace {
 struct BoxSearch {
     DWORD processId;
@@ -32,14 +34,14 @@ std::string TextOf(HWND window) {
 }  // namespace
 
 HWND FindMessageBox(DWORD processId, DWORD timeoutMs, const std::string& title) {
-    DWORD start = GetTickCount();
-    for (;;) {
-        BoxSearch search = {processId, &title, nullptr};
-        EnumWindows(MatchBox, reinterpret_cast<LPARAM>(&search));
-        if (search.found) return search.found;
-        if (GetTickCount() - start >= timeoutMs) return nullptr;
-        Sleep(30);
-    }
+    BoxSearch search = {processId, &title, nullptr};
+    WaitFor(
+        [&] {
+            EnumWindows(MatchBox, reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr;
+        },
+        timeoutMs, nullptr);
+    return search.found;
 }
 
 std::string MessageBoxText(HWND box) {
@@ -62,6 +64,12 @@ void DismissMessageBox(HWND box, int button) {
     // loop runs, and a box of another process cannot block the caller.
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                  (LPARAM)GetDlgItem(box, button));
+}
+
+void AnswerMessageBox(HWND box, int button) {
+    if (!box) return;
+    DismissMessageBox(box, button);
+    WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, ShowBoundMs, "an answered box to go");
 }
 
 namespace {
@@ -90,6 +98,7 @@ void StartDismissingMessageBoxes(DWORD processId) {
                 last = box;
                 DismissMessageBox(box);
             }
+            // How often it looks: a box waits at most this long for its OK.
             Sleep(100);
         }
     });

@@ -17,6 +17,9 @@ std::string WaitForMessageBox(DWORD processId, DWORD timeoutMs, std::string* tit
                               HWND* box = nullptr);
 // Answers a box as its button with this id would (IDOK by default).
 void DismissMessageBox(HWND box, int button = IDOK);
+// Answers it and waits until it has gone, so that the next look for a box
+// does not find it again.
+void AnswerMessageBox(HWND box, int button = IDOK);
 
 // A background thread that presses OK on every message box of a process
 // until stopped; returns "title|text" of each box it closed, in order.

@@ -1,8 +1,10 @@
 #include "support/gamesim.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "support/trace.h"
+#include "support/wait.h"
 
 namespace {
 struct SimWindowSearch {
@@ -38,19 +40,19 @@ GameSim StartGameSim(const std::string& args, bool waitForWindow) {
     if (!args.empty()) all += " " + args;
     sim.proc = StartProgram(GameSimExePath(), all);
     if (!sim.proc.process) return sim;
-    // The client writes "started" once its windows exist.
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < 10000) {
-        Trace trace = ReadTrace(sim.tracePath);
-        if (!trace.events.empty()) {
+    // The client writes "started" once its windows exist; a client that
+    // gives up (it cannot place its addresses) ends the wait at once.
+    bool ended = false;
+    WaitFor(
+        [&] {
+            ended = WaitForSingleObject(sim.proc.process, 0) == WAIT_OBJECT_0;
+            if (ended || ReadTrace(sim.tracePath).events.empty()) return ended;
             HWND window = FindSimWindow(sim.proc.processId);
-            if (window && (!waitForWindow || IsWindowVisible(window))) {
-                sim.window = window;
-                break;
-            }
-        }
-        if (WaitForSingleObject(sim.proc.process, 20) == WAIT_OBJECT_0) break;  // it gave up
-    }
+            if (window && (!waitForWindow || IsWindowVisible(window))) sim.window = window;
+            return sim.window != nullptr;
+        },
+        ShowBoundMs, "the simulated client's window");
+    if (ended && !sim.window) std::fprintf(stderr, "the simulated client ended before its window showed\n");
     return sim;
 }
 

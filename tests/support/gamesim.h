@@ -17,7 +17,7 @@ struct GameSim {
     HWND window = nullptr;  // its main window; nullptr when it did not start
 };
 
-// Starts a client and waits (up to 10 s) until its main window exists, and,
+// Starts a client and waits (up to ShowBoundMs) until its main window exists, and,
 // when waitForWindow is true, until it is visible. An --exit-after-ms of 10
 // minutes is added as a safety unless args name one.
 GameSim StartGameSim(const std::string& args = "", bool waitForWindow = true);

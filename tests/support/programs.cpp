@@ -6,6 +6,8 @@
 #include <set>
 #include <vector>
 
+#include "support/wait.h"
+
 std::string AobingExePath() { return AOBING_EXE_PATH; }
 std::string GameSimExePath() { return GAMESIM_EXE_PATH; }
 std::string ArtifactsDir() { return ARTIFACTS_DIR; }
@@ -56,6 +58,8 @@ RunningProcess StartProgram(const std::string& exePath, const std::string& argum
         }
         std::fprintf(stderr, "starting %s failed with error %lu\n", exePath.c_str(),
                      static_cast<unsigned long>(GetLastError()));
+        // Nothing to watch for: a moment's respite for a machine too busy to
+        // start a process.
         Sleep(1000);
     }
     return result;
@@ -154,14 +158,14 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM parameter) {
 }  // namespace
 
 HWND WaitForWindow(DWORD processId, const std::string& title, DWORD timeoutMs) {
-    DWORD start = GetTickCount();
-    do {
-        WindowSearch search = {processId, &title, nullptr};
-        EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-        if (search.found) return search.found;
-        Sleep(50);
-    } while (GetTickCount() - start < timeoutMs);
-    return nullptr;
+    WindowSearch search = {processId, &title, nullptr};
+    WaitFor(
+        [&] {
+            EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr;
+        },
+        timeoutMs, nullptr);
+    return search.found;
 }
 
 std::string ReadFileBytes(const std::string& path) {
@@ -224,15 +228,4 @@ bool AnySaveLeftover(const std::string& dir) {
     return true;
 }
 
-void Pump(DWORD milliseconds) {
-    DWORD start = GetTickCount();
-    do {
-        MSG m;
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-            if (m.message == WM_QUIT) continue;
-            TranslateMessage(&m);
-            DispatchMessageA(&m);
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    } while (GetTickCount() - start < milliseconds);
-}
+void Pump(DWORD milliseconds) { WaitFor([] { return false; }, milliseconds, nullptr, true); }

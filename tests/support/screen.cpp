@@ -1,5 +1,7 @@
 #include "support/screen.h"
 
+#include "support/wait.h"
+
 int Picture::Count(const RECT& area, COLORREF colour) const {
     int count = 0;
     for (int y = area.top < 0 ? 0 : area.top; y < area.bottom && y < height; ++y)
@@ -51,6 +53,48 @@ Picture CaptureWindow(HWND window) {
     RECT outer;
     GetWindowRect(window, &outer);
     return CaptureScreen(outer);
+}
+
+namespace {
+void AskToRedraw(HWND window) {
+    // Parts that a dismissed box covered are drawn again only once the
+    // program answers messages, which can take it a while after a box.
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, PictureBoundMs, &ignored);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+bool SamePicture(const Picture& a, const Picture& b) {
+    return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+}
+}  // namespace
+
+Picture CaptureClientShowing(HWND window, const std::function<bool(const Picture&)>& shows) {
+    AskToRedraw(window);
+    Picture last;
+    WaitFor([&] { return shows(last = CaptureClient(window)); }, PictureBoundMs,
+            "a window to show what the test expects");
+    return last;
+}
+
+Picture CaptureClientSettled(HWND window) {
+    AskToRedraw(window);
+    // Far enough apart for a program that paints control by control to have
+    // drawn another one in between.
+    const DWORD apart = 250;
+    Picture last = CaptureClient(window);
+    DWORD lastAt = GetTickCount();
+    WaitFor(
+        [&] {
+            if (GetTickCount() - lastAt < apart) return false;
+            Picture now = CaptureClient(window);
+            lastAt = GetTickCount();
+            const bool same = !now.pixels.empty() && SamePicture(now, last);
+            last = now;
+            return same;
+        },
+        PictureBoundMs, "two pictures of a window in a row to agree");
+    return last;
 }
 
 RECT ChildRect(HWND parent, HWND child) {

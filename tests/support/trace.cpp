@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "support/programs.h"
+#include "support/wait.h"
 
 Trace ReadTrace(const std::string& path) {
     Trace trace;
@@ -71,23 +72,18 @@ uint32_t EventTick(const Trace& trace, const std::string& text, int occurrence) 
 }
 
 bool WaitForTraceLines(const std::string& path, size_t count, uint32_t timeoutMs) {
-    DWORD start = GetTickCount();
-    for (;;) {
-        Trace trace = ReadTrace(path);
-        if (trace.records.size() + trace.events.size() >= count) return true;
-        if (GetTickCount() - start >= timeoutMs) return false;
-        Sleep(20);
-    }
+    return WaitFor(
+        [&] {
+            Trace trace = ReadTrace(path);
+            return trace.records.size() + trace.events.size() >= count;
+        },
+        timeoutMs, nullptr);
 }
 
 bool WaitForEvent(const std::string& path, const std::string& text, uint32_t timeoutMs,
                   int occurrence) {
-    DWORD start = GetTickCount();
-    for (;;) {
-        if (CountEvents(ReadTrace(path), text) >= occurrence) return true;
-        if (GetTickCount() - start >= timeoutMs) return false;
-        Sleep(20);
-    }
+    const std::string what = "\"" + text + "\" in the client's trace";
+    return WaitFor([&] { return CountEvents(ReadTrace(path), text) >= occurrence; }, timeoutMs, what.c_str());
 }
 
 bool KeepAll(const TraceRecord&) { return true; }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "support/programs.h"
+#include "support/wait.h"
 
 bool RunXdotool(const std::string& arguments, const std::string& folder, DWORD timeoutMs,
                 std::string* output) {
@@ -26,8 +27,7 @@ bool RunXdotool(const std::string& arguments, const std::string& folder, DWORD t
     }
     if (pi.hThread) CloseHandle(pi.hThread);
     if (pi.hProcess) CloseHandle(pi.hProcess);
-    DWORD start = GetTickCount();
-    while (!FileExists(done) && GetTickCount() - start < timeoutMs) Sleep(20);
+    WaitFor([&] { return FileExists(done); }, timeoutMs, "xdotool to end");
     std::string status = ReadFileBytes(done);
     if (output) *output = FileExists(done) ? ReadFileBytes(printed) : "xdotool did not end in time";
     return status == "0\n";

@@ -16,6 +16,7 @@
 #include "gameio/mouse.h"
 #include "support/gamesim.h"
 #include "support/programs.h"
+#include "support/wait.h"
 #include "support/xdotool.h"
 
 namespace {
@@ -28,10 +29,14 @@ const UINT HangMessage = WM_APP + 1;
 std::atomic<HWND> GameWindow{nullptr};
 std::atomic<DWORD> GameThreadId{0};
 HANDLE GameThread = nullptr;
+// Hangs (or long frames) begun and ended by the game's thread.
+std::atomic<int> HangsBegun{0}, HangsEnded{0};
 
 LRESULT CALLBACK GameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == HangMessage) {
-        Sleep(static_cast<DWORD>(wParam));
+        ++HangsBegun;
+        Sleep(static_cast<DWORD>(wParam));  // the hang itself
+        ++HangsEnded;
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -62,7 +67,7 @@ protected:
         DWORD id = 0;
         GameThread = CreateThread(nullptr, 0, GameThreadMain, nullptr, 0, &id);
         GameThreadId = id;
-        for (int i = 0; i < 3000 && !GameWindow; ++i) Sleep(10);
+        WaitFor([] { return GameWindow.load() != nullptr; }, ShowBoundMs, "the stand-in game's window");
     }
     static void TearDownTestSuite() {
         if (GameThreadId) PostThreadMessageA(GameThreadId, WM_QUIT, 0, 0);
@@ -87,31 +92,25 @@ protected:
         GameWindowHandle = 0;
         ResetGameSilence();
     }
-    // Waits until the system's last input is more than 3 s old. Wine may
-    // stamp the display's motion a little after it happened, so the wait
-    // follows the stamp rather than the move.
-    // The game's thread takes pending display events in (and Wine stamps
-    // them) when it next handles a message, so it is asked first each time.
-    static void OutwaitThePlayer() {
-        for (int i = 0; i < 100; ++i) {
-            DWORD_PTR result = 0;
-            SendMessageTimeoutA(GameWindow, WM_NULL, 0, 0, SMTO_BLOCK, 1000, &result);
-            Sleep(20);
-            if (GetTickCount() - LastInputTick() >= 3300) return;
-            Sleep(100);
-        }
+    // Waits until the system's last input is more than 3 s old and the
+    // rules give the glide to us again. Wine may stamp the display's motion
+    // a little after it happened, so the wait follows the stamp rather than
+    // the move; the game's thread takes pending display events in (and Wine
+    // stamps them) when it next handles a message, so it is asked first.
+    static bool OutwaitThePlayer() {
+        return WaitFor(
+            [] {
+                DWORD_PTR result = 0;
+                SendMessageTimeoutA(GameWindow, WM_NULL, 0, 0, SMTO_BLOCK, ShowBoundMs, &result);
+                return GetTickCount() - LastInputTick() >= 3300 && GameShowsAt("glide", 100, 100);
+            },
+            ShowBoundMs, "3 s without input, and the glide ours again");
     }
     static bool MovePointerOnTheDisplay(int x, int y) {
         std::string printed;
         bool ran = RunXdotool("mousemove " + std::to_string(x) + " " + std::to_string(y), scratch_, 15000,
                               &printed);
         if (!ran) ADD_FAILURE() << "xdotool: " << printed;
-        // Wine takes the display's motion in when it next reads its events.
-        MSG m;
-        for (int i = 0; i < 10; ++i) {
-            PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE);
-            Sleep(20);
-        }
         return ran;
     }
 };
@@ -121,9 +120,11 @@ std::string HandsOff::scratch_;
 std::string Seen() {
     POINT p = {kLeft + 100, kTop + 100};
     HWND under = WindowFromPoint(p);
-    char text[200];
-    snprintf(text, sizeof text, " (minimized %d, under the point %s, last input %lu ms ago, our own %lu ms ago)",
-             IsIconic(GameWindow) ? 1 : 0, under == GameWindow.load() ? "the game" : "another window",
+    char text[240];
+    snprintf(text, sizeof text,
+             " (minimized %d, not responding %d, under the point %s, last input %lu ms ago, our own %lu ms ago)",
+             IsIconic(GameWindow) ? 1 : 0, GameNotResponding() ? 1 : 0,
+             under == GameWindow.load() ? "the game" : "another window",
              static_cast<unsigned long>(GetTickCount() - LastInputTick()),
              static_cast<unsigned long>(GetTickCount() - LastInjectionTick()));
     return text;
@@ -132,36 +133,47 @@ std::string Seen() {
 // The point lies inside the game; the system's last-input time is the
 // truth about the player, and our own injections are told apart from it.
 TEST_F(HandsOff, PlayersPointerKeepsTheCursorOursDoesNot) {
-    OutwaitThePlayer();
-    EXPECT_TRUE(GameShowsAt("glide", 100, 100)) << "an idle player and a game in front" << Seen();
+    EXPECT_TRUE(OutwaitThePlayer()) << "an idle player and a game in front" << Seen();
 
     // Our own: the cursor set and a glide inside the game, then asked at once.
     ASSERT_TRUE(SetCursorAt("glide", 50, 60));
     EXPECT_TRUE(GameShowsAt("glide", 100, 100)) << "our own cursor placement is not the player's" << Seen();
     ASSERT_TRUE(GlideCursorTo("glide", 120, 110));
-    EXPECT_TRUE(GameShowsAt("glide", 100, 100))
-        << "our own glide is not the player's" << Seen();
+    EXPECT_TRUE(GameShowsAt("glide", 100, 100)) << "our own glide is not the player's" << Seen();
     EXPECT_TRUE(GameUnderCursor("move")) << Seen();
 
-    // The player's: a real pointer move on the display over the game.
+    // The player's: a real pointer move on the display over the game, a
+    // second after our own input (just after it, the player's hand and our
+    // late-stamped own input cannot be told apart; the span is the scenario).
+    WaitFor([] { return GetTickCount() - LastInjectionTick() >= 1000; }, ShowBoundMs, "our own input a second old");
     const uint32_t before = LastInputTick();
-    Sleep(50);
     // Two points, so that the pointer moves wherever an earlier run left it.
     ASSERT_TRUE(MovePointerOnTheDisplay(kLeft + 200, kTop + 150));
     ASSERT_TRUE(MovePointerOnTheDisplay(kLeft + 230, kTop + 170));
-    EXPECT_NE(LastInputTick(), before) << "the display's pointer motion is input to the system";
-    // Wine stamps the motion when the window's thread takes it in.
-    bool held = false;
-    for (int i = 0; i < 20 && !held; ++i) {
-        held = !GameShowsAt("glide", 100, 100);
-        if (!held) Sleep(50);
-    }
-    EXPECT_TRUE(held) << "the player's pointer motion keeps the cursor";
-    EXPECT_FALSE(GameUnderCursor("move"));
+    // Wine stamps the motion when the game's thread takes it in.
+    EXPECT_TRUE(WaitFor([&] { return LastInputTick() != before; }, ShowBoundMs, "the display's motion stamped"))
+        << "the display's pointer motion is input to the system";
+    EXPECT_FALSE(GameShowsAt("glide", 100, 100)) << "the player's pointer motion keeps the cursor" << Seen();
+    EXPECT_FALSE(GameUnderCursor("move")) << Seen();
 
     // Quiet again for 3 s: the cursor is ours to move again.
-    OutwaitThePlayer();
-    EXPECT_TRUE(GameShowsAt("glide", 100, 100)) << Seen();
+    EXPECT_TRUE(OutwaitThePlayer()) << Seen();
+}
+
+// A game whose thread is busy while we glide (one long frame, as a busy game
+// on a loaded machine has) takes the glide in, and has it stamped, only
+// after that frame: still our own input, and still a game that answers at
+// once, since the glide ends once the game has it.
+TEST_F(HandsOff, OurGlideTakenInLateIsStillOursAndTheGameAnswers) {
+    ASSERT_TRUE(OutwaitThePlayer()) << Seen();
+    ASSERT_TRUE(SetCursorAt("glide", 50, 60));
+    const int frames = HangsEnded;
+    PostMessageA(GameWindow, HangMessage, 800, 0);
+    ASSERT_TRUE(WaitFor([&] { return HangsBegun > frames; }, ShowBoundMs, "the game's long frame"));
+    ASSERT_TRUE(GlideCursorTo("glide", 120, 110));
+    EXPECT_TRUE(GameShowsAt("glide", 100, 100)) << "a glide taken in late is ours" << Seen();
+    EXPECT_TRUE(GameUnderCursor("move")) << Seen();
+    EXPECT_FALSE(GameNotResponding()) << "the game was only busy with our own glide";
 }
 
 // The rest of the screen is not the game: a point outside the client area,
@@ -170,12 +182,10 @@ TEST_F(HandsOff, PointsOffTheGameAndAMinimizedGameAreNotTheGames) {
     EXPECT_FALSE(GameShowsAt("glide", kWidth + 20, 10)) << "right of the window";
     EXPECT_FALSE(GameShowsAt("glide", 10, -30)) << "above the window";
     ShowWindowAsync(GameWindow, SW_MINIMIZE);
-    for (int i = 0; i < 100 && !IsIconic(GameWindow); ++i) Sleep(20);
-    ASSERT_TRUE(IsIconic(GameWindow));
+    ASSERT_TRUE(WaitFor([] { return IsIconic(GameWindow) != FALSE; }, ShowBoundMs, "the game minimized"));
     EXPECT_FALSE(GameShowsAt("glide", 100, 100));
     ShowWindowAsync(GameWindow, SW_RESTORE);
-    for (int i = 0; i < 100 && IsIconic(GameWindow); ++i) Sleep(20);
-    ASSERT_FALSE(IsIconic(GameWindow));
+    ASSERT_TRUE(WaitFor([] { return !IsIconic(GameWindow); }, ShowBoundMs, "the game restored"));
 }
 
 // A game thread that sleeps takes no message: the question gives up within
@@ -183,16 +193,17 @@ TEST_F(HandsOff, PointsOffTheGameAndAMinimizedGameAreNotTheGames) {
 TEST_F(HandsOff, WindowThatStopsPumpingReadsAsNotResponding) {
     BeginStep("lobby");
     EXPECT_TRUE(GameTakesInput());
+    const int hangs = HangsEnded;
     PostMessageA(GameWindow, HangMessage, 4000, 0);
-    Sleep(100);
+    ASSERT_TRUE(WaitFor([&] { return HangsBegun > hangs; }, ShowBoundMs, "the game's hang"));
     const DWORD asked = GetTickCount();
     EXPECT_FALSE(PressKey('B')) << "no key for a game that does not answer";
     const DWORD held = GetTickCount() - asked;
     EXPECT_GE(held, 400u) << "the question waits for its time-out";
     EXPECT_LT(held, 2500u) << "and not the system's 5 s";
     EXPECT_TRUE(GameNotResponding());
-    // The hang lasts 4 s from its start; well after it the game answers.
-    Sleep(4500);
+    // Once the hang is over the game answers again.
+    ASSERT_TRUE(WaitFor([&] { return HangsEnded > hangs; }, ShowBoundMs, "the game's hang to end"));
     BeginStep("lobby");
     EXPECT_TRUE(GameTakesInput());
     EXPECT_FALSE(GameNotResponding());

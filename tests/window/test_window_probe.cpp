@@ -11,6 +11,7 @@
 #include "support/screen.h"
 #include "support/dialogs.h"
 #include "support/programs.h"
+#include "support/wait.h"
 
 namespace {
 enum Kind { Check, Radio, Edit, Label, Push, Combo };
@@ -132,7 +133,7 @@ protected:
     }
     HWND WaitForMain() {
         // The splash takes several seconds before the main window appears.
-        return WaitForWindow(process.processId, MainWindowTitle, 30000);
+        return WaitForWindow(process.processId, MainWindowTitle, ShowBoundMs);
     }
     std::string dir, elsewhere;
     RunningProcess process;
@@ -217,10 +218,10 @@ TEST_F(Program, MainWindowHoldsEveryControlAsDefined) {
     EXPECT_EQ(SendMessageA(force, BM_GETCHECK, 0, 0), BST_UNCHECKED);
 
     // Let the set-up's boxes go, then keep a picture of the window.
-    Sleep(1500);
+    EXPECT_TRUE(WaitFor([&] { return FindMessageBox(process.processId, 0) == nullptr; }, ShowBoundMs,
+                        "the set-up's boxes to go"));
     SetWindowPos(main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-    Sleep(500);
+    CaptureClientSettled(main);
     Picture shot = CaptureWindow(main);
     EXPECT_TRUE(SaveBitmap(shot, ArtifactsDir() + "\\main-window.bmp"));
 
@@ -272,20 +273,30 @@ BOOL CALLBACK FindStart(HWND window, LPARAM parameter) {
 // cleanly: no main window, exit code 0.
 TEST_F(Program, EscapeDuringTheSplashEndsTheProgram) {
     std::pair<DWORD, HWND> search(process.processId, nullptr);
-    DWORD start = GetTickCount();
-    while (!search.second && GetTickCount() - start < 10000) {
-        EnumWindows(FindStart, reinterpret_cast<LPARAM>(&search));
-        if (!search.second) Sleep(20);
-    }
+    WaitFor(
+        [&] {
+            EnumWindows(FindStart, reinterpret_cast<LPARAM>(&search));
+            return search.second != nullptr;
+        },
+        ShowBoundMs, "the start window");
     ASSERT_NE(search.second, nullptr);
-    // Xvfb shows no transparency: partway into the fade the picture that the
-    // program carries is fully on screen.
-    Sleep(800);
-    Picture shot = CaptureWindow(search.second);
+    // Xvfb shows no transparency: once the fade has begun, the picture that
+    // the program carries is fully on screen.
+    auto lit = [](const Picture& shot) {
+        size_t n = 0;
+        for (uint32_t px : shot.pixels) n += px != 0;
+        return n;
+    };
+    // Not asked to draw afresh: the fade holds the start window's thread.
+    Picture shot;
+    WaitFor(
+        [&] {
+            shot = CaptureWindow(search.second);
+            return lit(shot) > shot.pixels.size() * 9 / 10;
+        },
+        PictureBoundMs, "the start window's picture");
     SaveBitmap(shot, ArtifactsDir() + "\\start-window-splash.bmp");
-    size_t lit = 0;
-    for (uint32_t px : shot.pixels) lit += px != 0;
-    EXPECT_GT(lit, shot.pixels.size() * 9 / 10) << "the picture is drawn";
+    EXPECT_GT(lit(shot), shot.pixels.size() * 9 / 10) << "the picture is drawn";
     ASSERT_TRUE(PostMessageA(search.second, WM_KEYDOWN, VK_ESCAPE, 0));
     EXPECT_EQ(WaitForExit(process, 20000), 0u);
     EXPECT_EQ(WaitForWindow(process.processId, MainWindowTitle, 0), nullptr);

@@ -136,9 +136,9 @@ TEST_F(HandsOff, PlayersPointerKeepsTheCursorOursDoesNot) {
     EXPECT_TRUE(GameShowsAt("glide", 100, 100)) << "an idle player and a game in front" << Seen();
 
     // Our own: the cursor set and a glide inside the game, then asked at once.
-    ASSERT_TRUE(SetCursorAt(50, 60));
+    ASSERT_TRUE(SetCursorAt("glide", 50, 60));
     EXPECT_TRUE(GameShowsAt("glide", 100, 100)) << "our own cursor placement is not the player's" << Seen();
-    ASSERT_TRUE(GlideCursorTo(120, 110));
+    ASSERT_TRUE(GlideCursorTo("glide", 120, 110));
     EXPECT_TRUE(GameShowsAt("glide", 100, 100))
         << "our own glide is not the player's" << Seen();
     EXPECT_TRUE(GameUnderCursor("move")) << Seen();

@@ -57,17 +57,18 @@ WindowScaling WindowDpi(int32_t window) {
         // DPI_AWARENESS_INVALID (-1) for a context it does not know.
         scaling.aware = context && awarenessOf(context) > AwarenessUnaware;
     }
-    if (auto dpiForWindow = Bound<DpiForWindowFn>("user32.dll", "GetDpiForWindow")) {
-        const UINT dpi = dpiForWindow(handle);
-        if (dpi) {
-            scaling.dpi = static_cast<int32_t>(dpi);
-            return scaling;
+    // In the window's own awareness: the screen's LOGPIXELSX is the caller's
+    // (96 to an unaware one), and should read as GetDpiForWindow would.
+    const WindowDpiScope asTheWindow(window);
+    UINT dpi = 0;
+    if (auto dpiForWindow = Bound<DpiForWindowFn>("user32.dll", "GetDpiForWindow")) dpi = dpiForWindow(handle);
+    if (!dpi) {
+        if (HDC screen = GetDC(nullptr)) {
+            dpi = static_cast<UINT>(GetDeviceCaps(screen, LOGPIXELSX));
+            ReleaseDC(nullptr, screen);
         }
     }
-    if (HDC screen = GetDC(nullptr)) {
-        scaling.dpi = GetDeviceCaps(screen, LOGPIXELSX);
-        ReleaseDC(nullptr, screen);
-    }
+    if (dpi) scaling.dpi = static_cast<int32_t>(dpi);
     return scaling;
 }
 

@@ -96,7 +96,9 @@ void PlayOnTheScaledDisplay() {
         reinterpret_cast<void*>(GetProcAddress(user32, "GetThreadDpiAwarenessContext")));
     auto same = reinterpret_cast<SameContextFn>(
         reinterpret_cast<void*>(GetProcAddress(user32, "AreDpiAwarenessContextsEqual")));
-    if (current && same) EXPECT_TRUE(same(current(), reinterpret_cast<HANDLE>(Unaware)));
+    if (current && same) {
+        EXPECT_TRUE(same(current(), reinterpret_cast<HANDLE>(Unaware)));
+    }
 
     GameProcessId = 0;
     GameWindowHandle = 0;

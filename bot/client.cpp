@@ -11,6 +11,7 @@
 #include "bot/summary.h"
 #include "bot/window.h"
 #include "gameio/discovery.h"
+#include "gameio/display.h"
 #include "gameio/memory.h"
 #include "gameio/posting.h"
 #include "gameio/runlog.h"
@@ -49,9 +50,12 @@ bool TakeGameClientIfFound() {
     GameMismatch = 0;
     FoundOnce = true;
     ++Serial;
-    char fields[64];
-    std::snprintf(fields, sizeof fields, "pid=%u window=%08X", static_cast<unsigned>(processId),
-                  static_cast<unsigned>(window));
+    // A scaled display is where the cursor and the game may disagree: the
+    // game's DPI and awareness tell, in a player's log, which case it was.
+    const WindowScaling scaling = WindowDpi(window);
+    char fields[96];
+    std::snprintf(fields, sizeof fields, "pid=%u window=%08X dpi=%d aware=%d", static_cast<unsigned>(processId),
+                  static_cast<unsigned>(window), static_cast<int>(scaling.dpi), scaling.aware ? 1 : 0);
     LogEvent("game-found", fields);
     return true;
 }

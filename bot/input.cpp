@@ -3,6 +3,7 @@
 #include "bot/client.h"
 #include "bot/power.h"
 #include "bot/responsive.h"
+#include "gameio/display.h"
 #include "gameio/posting.h"
 #include "gameio/runlog.h"
 #include "gameio/services.h"
@@ -86,6 +87,9 @@ bool DoubleClickLeftOutMinimized(const char* what, int32_t x, int32_t y) {
 
 bool RightClickAt(int32_t x, int32_t y) {
     if (!InputGoesThrough()) return false;
+    // The context menu's message carries the point on the screen, which the
+    // game reads in its own pixels.
+    const WindowDpiScope pixels(GameWindowHandle);
     PostMouse(GameWindowHandle, x, y, MouseButton::Right);
     return PostWentThrough();
 }
@@ -107,6 +111,15 @@ bool WriteTextToGame(GamePlace place, const std::string& text) {
 }
 
 namespace {
+// Client points mean the game's own pixels, to the cursor as in a posted
+// click: each cursor call and hit test runs in the game window's DPI
+// awareness, and the thread is back in its own before anything waits.
+template <typename Call>
+bool InGamePixels(Call call) {
+    const WindowDpiScope pixels(GameWindowHandle);
+    return call();
+}
+
 const uint32_t PlayerQuietMilliseconds = 3000;
 // The system stamps our own injected input a little after we do, when it
 // handles it (under Wine, when the window's thread takes the display's event
@@ -126,6 +139,15 @@ bool PlayerActive() {
     return now - LastInjectionTick() > sinceInput + OwnInputSlackMilliseconds;
 }
 
+// The system's word that a full-screen program or a presentation holds the
+// screen, while the window in front is neither the game nor ours: a film the
+// player watches, not the game the player left in full screen.
+bool AnotherProgramHoldsTheScreen() {
+    const int32_t state = UserNotificationState();
+    if (state != NotificationBusy && state != NotificationDirect3D && state != NotificationPresentation) return false;
+    return ForegroundWindowHolder(GameWindowHandle) == ForegroundHolder::Other;
+}
+
 bool SkipRealInput(const char* what, const char* reason) {
     LogEvent("skip", std::string("what=") + what + " reason=" + reason);
     return false;
@@ -142,6 +164,12 @@ bool RealInputAllowed(const char* what, bool reachesGame) {
         return SkipRealInput(what, "locked");
     }
     if (WindowMinimized(GameWindowHandle)) return SkipRealInput(what, "minimized");
+    // On another virtual desktop the game is not on the screen the player
+    // sees, though it is neither hidden nor minimized.
+    if (WindowCloaked(GameWindowHandle)) return SkipRealInput(what, "cloaked");
+    // A film in full screen on the other screen: the pointer would cross it
+    // and bring up its controls, wherever the game stands.
+    if (AnotherProgramHoldsTheScreen()) return SkipRealInput(what, "full-screen");
     if (!reachesGame) return SkipRealInput(what, "covered");
     if (PlayerActive()) return SkipRealInput(what, "player-active");
     return true;
@@ -150,7 +178,7 @@ bool RealInputAllowed(const char* what, bool reachesGame) {
 
 bool GameShowsAt(const char* what, int32_t x, int32_t y) {
     if (!InputGoesThrough()) return false;
-    return RealInputAllowed(what, WindowShowsAt(GameWindowHandle, x, y));
+    return RealInputAllowed(what, InGamePixels([&] { return WindowShowsAt(GameWindowHandle, x, y); }));
 }
 
 namespace {
@@ -158,7 +186,7 @@ namespace {
 // reads the cursor's place all the same; but our window over another
 // program's (a video the player watches) hides nothing of the game there.
 bool CursorPointShowsGame(int32_t x, int32_t y) {
-    return GameShowsBeneathOwnWindowsAt(GameWindowHandle, x, y);
+    return InGamePixels([&] { return GameShowsBeneathOwnWindowsAt(GameWindowHandle, x, y); });
 }
 }  // namespace
 
@@ -169,13 +197,15 @@ bool CursorMayGoTo(const char* what, int32_t x, int32_t y) {
 
 bool SetCursorAt(const char* what, int32_t x, int32_t y) {
     if (!RealInputGoes()) return false;
-    if (!SetCursorToClient(GameWindowHandle, x, y)) return SkipRealInput(what, "input-refused");
+    if (!InGamePixels([&] { return SetCursorToClient(GameWindowHandle, x, y); }))
+        return SkipRealInput(what, "input-refused");
     return true;
 }
 
 bool GlideCursorTo(const char* what, int32_t x, int32_t y) {
     if (!RealInputGoes()) return false;
-    if (!StepCursorTo(GameWindowHandle, x, y)) return SkipRealInput(what, "input-refused");
+    if (!InGamePixels([&] { return StepCursorTo(GameWindowHandle, x, y); }))
+        return SkipRealInput(what, "input-refused");
     // The one-unit moves go through the player's pointer speed and
     // acceleration: a slow pointer stops short, a fast one passes the point.
     if (!CursorPointShowsGame(x, y)) return true;
@@ -190,12 +220,12 @@ bool GameMinimized(const char* what) {
 
 bool GameUnderCursor(const char* what) {
     if (!InputGoesThrough()) return false;
-    return RealInputAllowed(what, WindowUnderCursor(GameWindowHandle));
+    return RealInputAllowed(what, InGamePixels([] { return WindowUnderCursor(GameWindowHandle); }));
 }
 
 namespace {
 bool CursorStillAt(int32_t x, int32_t y) {
-    if (CursorStandsAt(GameWindowHandle, x, y)) return true;
+    if (InGamePixels([&] { return CursorStandsAt(GameWindowHandle, x, y); })) return true;
     return SkipRealInput("move", "cursor-moved");
 }
 }  // namespace

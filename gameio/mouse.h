@@ -26,6 +26,9 @@ uint32_t SendMouseInput(uint32_t flags, int32_t dx = 0, int32_t dy = 0);
 // in a row that left the cursor where it was; the bound lies above the
 // slowest pointer speed's units to a pixel (32), so a slow glide goes on.
 const int32_t StillMovesBound = 50;
+// Client points here are in the calling thread's DPI awareness, as Windows
+// scales them: a caller that means the window's own pixels takes on the
+// window's awareness around the call (WindowDpiScope, gameio/display.h).
 bool StepCursorTo(int32_t window, int32_t x, int32_t y);
 bool SetCursorToClient(int32_t window, int32_t x, int32_t y);
 // The hold between a button's press and release blocks the thread: a message

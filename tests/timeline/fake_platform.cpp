@@ -1,6 +1,7 @@
 // The platform calls of the automation, played against a virtual clock and a
 // scripted client. Nothing here touches the real system.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -15,6 +16,7 @@
 #include "bot/match.h"
 #include "bot/power.h"
 #include "gameio/discovery.h"
+#include "gameio/display.h"
 #include "gameio/keyboard.h"
 #include "gameio/memory.h"
 #include "gameio/mouse.h"
@@ -98,6 +100,17 @@ int32_t GlideEndCX = 0;
 int32_t GlideEndCY = 0;
 // The thread's execution state, as SetThreadExecutionState keeps it.
 uint32_t ExecutionState = ExecutionContinuous;
+// The display's scale, the DPI awareness of the game's window and of the
+// program as it starts, and the calling thread's awareness now.
+int32_t ScalePercent = 100;
+bool GameDpiAware = false;
+bool ProgramDpiAware = false;
+bool ThreadDpiAwareNow = false;
+// What SHQueryUserNotificationState answers, the window in front, and the
+// game's window on another virtual desktop.
+int32_t NotificationState = 5;  // QUNS_ACCEPTS_NOTIFICATIONS
+ForegroundHolder Front = ForegroundHolder::Own;
+bool GameCloaked = false;
 
 // The client.
 enum class Stage { Lobby, Picking, Match };
@@ -186,6 +199,21 @@ std::string Hex(const std::string& bytes) {
 std::string PointText(int32_t x, int32_t y) { return std::to_string(x) + "," + std::to_string(y); }
 
 bool IsClientWindow(int32_t window) { return window != 0 && window == ClientWindowId && !OtherOwners.count(window); }
+
+// Windows scales the coordinates that the cursor calls and hit tests pass for
+// a thread whose DPI awareness differs from the window's: a pixel of an
+// unaware thread is ScalePercent/100 pixels of an aware game, and the other
+// way round. The cursor is kept in the game's own pixels.
+int32_t ToGamePixels(int32_t v) {
+    if (ThreadDpiAwareNow == GameDpiAware) return v;
+    const double factor = ThreadDpiAwareNow ? 100.0 / ScalePercent : ScalePercent / 100.0;
+    return static_cast<int32_t>(std::lround(v * factor));
+}
+int32_t FromGamePixels(int32_t v) {
+    if (ThreadDpiAwareNow == GameDpiAware) return v;
+    const double factor = ThreadDpiAwareNow ? ScalePercent / 100.0 : 100.0 / ScalePercent;
+    return static_cast<int32_t>(std::lround(v * factor));
+}
 bool IsClientProcess(uint32_t processId) { return ClientPid != 0 && processId == (uint32_t)ClientPid; }
 
 std::string WindowSuffix(int32_t window) {
@@ -420,6 +448,11 @@ void Reset() {
     RealInputRefused = false;
     GlideEndCX = GlideEndCY = 0;
     ExecutionState = ExecutionContinuous;
+    ScalePercent = 100;
+    GameDpiAware = ProgramDpiAware = ThreadDpiAwareNow = false;
+    NotificationState = 5;
+    Front = ForegroundHolder::Own;
+    GameCloaked = false;
     ResetPowerState();
     // The rules between steps start over too: a test run alone and in the
     // whole binary takes the same path.
@@ -798,8 +831,8 @@ bool StepCursorTo(int32_t window, int32_t x, int32_t y) {
             if (step < 0 ? at <= target : at >= target) return;
         }
     };
-    leg(CursorCX, x);
-    leg(CursorCY, y);
+    leg(CursorCX, ToGamePixels(x));
+    leg(CursorCY, ToGamePixels(y));
     GlideEndCX = CursorCX;
     GlideEndCY = CursorCY;
     return true;
@@ -813,8 +846,8 @@ bool SetCursorToClient(int32_t window, int32_t x, int32_t y) {
     Record("cursor " + PointText(x, y) + WindowSuffix(window));
     Injected();
     if (!IsClientWindow(window)) return true;
-    CursorCX = x;
-    CursorCY = y;
+    CursorCX = ToGamePixels(x);
+    CursorCY = ToGamePixels(y);
     return true;
 }
 
@@ -845,15 +878,19 @@ bool GameShownAt(int32_t window, int32_t x, int32_t y, bool beneathOwn) {
 bool GameWindowAt(int32_t window, int32_t x, int32_t y) { return GameShownAt(window, x, y, false); }
 }  // namespace
 
-bool WindowShowsAt(int32_t window, int32_t x, int32_t y) { return GameWindowAt(window, x, y); }
+bool WindowShowsAt(int32_t window, int32_t x, int32_t y) {
+    return GameWindowAt(window, ToGamePixels(x), ToGamePixels(y));
+}
 
-bool GameShowsBeneathOwnWindowsAt(int32_t window, int32_t x, int32_t y) { return GameShownAt(window, x, y, true); }
+bool GameShowsBeneathOwnWindowsAt(int32_t window, int32_t x, int32_t y) {
+    return GameShownAt(window, ToGamePixels(x), ToGamePixels(y), true);
+}
 
 bool WindowUnderCursor(int32_t window) { return GameWindowAt(window, CursorCX, CursorCY); }
 
 bool CursorStandsAt(int32_t window, int32_t x, int32_t y) {
     CatchUp();
-    return IsClientWindow(window) && CursorCX == x && CursorCY == y;
+    return IsClientWindow(window) && FromGamePixels(CursorCX) == x && FromGamePixels(CursorCY) == y;
 }
 
 uint32_t LastInputTick() {
@@ -1173,3 +1210,64 @@ void ResumeAt(int64_t time) {
     });
 }
 }  // namespace sim
+
+// --- a player's screen: its scale, a program that holds it, desktops -------
+
+namespace sim {
+void SetDisplayScale(int32_t percent) { ScalePercent = percent; }
+void SetDpiAwareness(bool game, bool program) {
+    GameDpiAware = game;
+    ProgramDpiAware = program;
+    ThreadDpiAwareNow = program;
+}
+bool ThreadDpiAware() { return ThreadDpiAwareNow; }
+void SetNotificationState(int32_t state) { NotificationState = state; }
+void NotificationStateAt(int64_t time, int32_t state) {
+    Schedule(GameChanges, time, "", [state] { NotificationState = state; });
+}
+void SetForeground(ForegroundHolder holder) { Front = holder; }
+void SetGameCloaked(bool cloaked) { GameCloaked = cloaked; }
+void CloakGameAt(int64_t time, bool cloaked) {
+    Schedule(GameChanges, time, "", [cloaked] { GameCloaked = cloaked; });
+}
+}  // namespace sim
+
+// The previous context as 1 (unaware) or 2 (aware); 0 for a window that is
+// not the client's, as the real call gives for no window.
+DpiContext TakeOnWindowDpi(int32_t window) {
+    CatchUp();
+    if (!IsClientWindow(window)) return 0;
+    const DpiContext previous = ThreadDpiAwareNow ? 2 : 1;
+    ThreadDpiAwareNow = GameDpiAware;
+    return previous;
+}
+
+void RestoreThreadDpi(DpiContext previous) {
+    if (previous != 0) ThreadDpiAwareNow = previous == 2;
+}
+
+// As GetDpiForWindow answers: 96 for an unaware window, whatever the scale.
+WindowScaling WindowDpi(int32_t window) {
+    CatchUp();
+    WindowScaling scaling;
+    if (!IsClientWindow(window)) return scaling;
+    scaling.aware = GameDpiAware;
+    if (GameDpiAware) scaling.dpi = 96 * ScalePercent / 100;
+    return scaling;
+}
+
+int32_t UserNotificationState() {
+    CatchUp();
+    return NotificationState;
+}
+
+ForegroundHolder ForegroundWindowHolder(int32_t game) {
+    CatchUp();
+    if (Front == ForegroundHolder::Game && !IsClientWindow(game)) return ForegroundHolder::Other;
+    return Front;
+}
+
+bool WindowCloaked(int32_t window) {
+    CatchUp();
+    return IsClientWindow(window) && GameCloaked;
+}

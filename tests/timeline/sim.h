@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bot/window.h"
+#include "gameio/display.h"
 
 namespace sim {
 
@@ -243,5 +244,26 @@ void SleepBetween(int64_t from, int64_t to);
 // A resume notification alone, as the second of the two comes.
 void ResumeAt(int64_t time);
 // SetThreadExecutionState's calls show in the trace as "power 0x80000001".
+
+// --- a player's screen ---
+// One screen at percent of 96 DPI (100 at Reset()), with the game's window
+// and the program each DPI-aware or not (neither at Reset()). The game's
+// client area stays 1024 x 640 of its own pixels, where CursorX() and
+// CursorY() and the covers lie; the cursor calls and hit tests scale the
+// client points they pass by the calling thread's awareness now, as Windows
+// does, and posted points they never scale.
+void SetDisplayScale(int32_t percent);
+void SetDpiAwareness(bool game, bool program);
+// The calling thread's awareness now: the program's own, unless it took on
+// the game's.
+bool ThreadDpiAware();
+// SHQueryUserNotificationState's answer (5, QUNS_ACCEPTS_NOTIFICATIONS, at
+// Reset()), and whose window is in front (the program's at Reset()).
+void SetNotificationState(int32_t state);
+void NotificationStateAt(int64_t time, int32_t state);
+void SetForeground(ForegroundHolder holder);
+// The game's window on another virtual desktop.
+void SetGameCloaked(bool cloaked);
+void CloakGameAt(int64_t time, bool cloaked);
 
 }  // namespace sim

@@ -321,13 +321,13 @@ TEST_F(Timeline, ClientThatCannotBeReadIsNamedOnceAndLeftAlone) {
             for (const sim::Entry& e : sim::LogLines())
                 if (e.what.compare(0, 5, "game-") == 0) checks.push_back(e.what);
             const std::vector<std::string> expectedChecks = {
-                "game-found pid=5151 window=00020CD0",
+                "game-found pid=5151 window=00020CD0 dpi=96 aware=0",
                 c.check,
                 "game-lost pid=5151",
-                "game-found pid=5151 window=00030DE0",
+                "game-found pid=5151 window=00030DE0 dpi=96 aware=0",
                 c.check,
                 "game-lost pid=5151",
-                "game-found pid=4242 window=00010AB0",
+                "game-found pid=4242 window=00010AB0 dpi=96 aware=0",
             };
             EXPECT_EQ(checks, expectedChecks);
             EXPECT_EQ(GameMismatch, 0);

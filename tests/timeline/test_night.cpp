@@ -405,7 +405,7 @@ TEST_F(Night, SleepInsideAStepHoldsAllInputUntilTheSettleHasPassed) {
         EXPECT_EQ(SleepsCounted(), 1);
         // Looked for again as at a client's return, the moment the settle
         // ends, without a loss.
-        EXPECT_EQ(LogTimeOf("game-found pid=4242 window=00010AB0"), wake + Settle);
+        EXPECT_EQ(LogTimeOf("game-found pid=4242 window=00010AB0 dpi=96 aware=0"), wake + Settle);
         EXPECT_EQ(LogCountOf("game-lost"), 0u);
         EXPECT_EQ(SummaryCount(Tally::Losses), 0);
         EXPECT_EQ(GameProcessId, sim::GameProcess);
@@ -452,7 +452,7 @@ TEST_F(Night, ClientGoneOrReplacedInTheSleep) {
         EXPECT_EQ(SummaryCount(Tally::Losses), lostBefore ? 1 : 0);
         EXPECT_TRUE(InputsBetween(4000, settled).empty());
         if (r.replaced) {
-            EXPECT_EQ(LogTimeOf("game-found pid=5151 window=00020CD0"), settled);
+            EXPECT_EQ(LogTimeOf("game-found pid=5151 window=00020CD0 dpi=96 aware=0"), settled);
             EXPECT_EQ(GameProcessId, 5151);
             EXPECT_EQ(sim::Period(判断游戏), 0);
             ASSERT_EQ(tray::Balloons().size(), 1u);
@@ -595,7 +595,7 @@ TEST_F(Night, FirstStepAfterTheSettleLooksForTheGameFirst) {
     sim::RunUntil(4000 + Hour + Minute);
     // The 30 s ticks' phase: the first after the settle comes at 1:00:30.
     const int64_t tick = Hour + 30000;
-    EXPECT_EQ(LogTimeOf("game-found pid=4242 window=00010AB0"), tick);
+    EXPECT_EQ(LogTimeOf("game-found pid=4242 window=00010AB0 dpi=96 aware=0"), tick);
     const Trace inputs = InputsBetween(4000, 4000 + Hour + Minute);
     ASSERT_FALSE(inputs.empty());
     EXPECT_EQ(sim::Format(inputs.front()), sim::Format({tick, "key B"}));

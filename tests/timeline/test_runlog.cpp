@@ -97,7 +97,7 @@ TEST_F(Timeline, LogOfALostAndFoundClient) {
         {7300, "lobby"},
         {10300, "pick hero=28"},
         {20350, "game-lost pid=4242"},
-        {55350, "game-found pid=5151 window=00020CD0"},
+        {55350, "game-found pid=5151 window=00020CD0 dpi=96 aware=0"},
         {61000, "stop"},
         {61000, "summary matches=0 wrong=0 ultimates=0 revives=0 lost=1 sleeps=0 running=00:01:01"},
         {61000, "power what=keep-awake state=off"},

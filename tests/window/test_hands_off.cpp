@@ -227,6 +227,20 @@ void Raise(HWND window) {
     while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
 }
 
+// Raises window until it is the top one at the game's client point (x, y):
+// a window that another process has just shown may still come to the front
+// after ours when that process is slow to take its own activation in (the
+// emulated machine), so one raise proves nothing.
+bool RaiseUntilOnTop(HWND window, HWND game, int32_t x, int32_t y, const char* what) {
+    return WaitFor(
+        [&] {
+            if (RootAt(game, x, y) == window) return true;
+            Raise(window);
+            return RootAt(game, x, y) == window;
+        },
+        ShowBoundMs, what);
+}
+
 // A window of this process over the game's client point (x, y), size wide.
 HWND OwnWindowOver(HWND game, int32_t x, int32_t y, int size) {
     POINT p = {x, y};
@@ -247,6 +261,12 @@ HWND OwnWindowOver(HWND game, int32_t x, int32_t y, int size) {
 
 TEST(WhatShowsOverTheGame, OwnWindowsCountOnlyRightAboveTheGame) {
     GameSim game = StartGameSim("--title=first --children");
+    // A failed assertion leaves no client behind to hold the test's output
+    // open (ctest would wait for it until its time-out).
+    struct Stop {
+        GameSim& sim;
+        ~Stop() { StopGameSim(sim); }
+    } stopGame{game};
     ASSERT_NE(game.window, nullptr);
     const HWND g = game.window;
     const int32_t handle = static_cast<int32_t>(reinterpret_cast<intptr_t>(g));
@@ -256,8 +276,9 @@ TEST(WhatShowsOverTheGame, OwnWindowsCountOnlyRightAboveTheGame) {
     HWND ownOverChild = OwnWindowOver(g, 20, 570, 10);
     ASSERT_NE(own, nullptr);
     ASSERT_NE(ownOverChild, nullptr);
+    ASSERT_TRUE(RaiseUntilOnTop(own, g, 512, 349, "our window on top at the aim point"));
+    ASSERT_TRUE(RaiseUntilOnTop(ownOverChild, g, 20, 570, "our small window on top over the game's grandchild"));
     ASSERT_EQ(RootAt(g, 512, 349), own) << "our window is on top at the aim point";
-    ASSERT_EQ(RootAt(g, 20, 570), ownOverChild);
     struct Case {
         const char* name;
         int32_t x, y;
@@ -279,28 +300,26 @@ TEST(WhatShowsOverTheGame, OwnWindowsCountOnlyRightAboveTheGame) {
 
     // Another program's window over the whole game and over ours.
     GameSim other = StartGameSim("--title=second");
+    Stop stopOther{other};
     ASSERT_NE(other.window, nullptr);
-    Raise(other.window);
-    ASSERT_EQ(RootAt(g, 512, 349), other.window) << "the other program's window is on top";
+    ASSERT_TRUE(RaiseUntilOnTop(other.window, g, 512, 349, "the other program's window on top"));
     EXPECT_FALSE(GameShowsBeneathOwnWindowsAt(handle, 512, 349)) << "another program's window over ours";
     EXPECT_FALSE(GameShowsBeneathOwnWindowsAt(handle, 100, 100)) << "another program's window alone";
     EXPECT_FALSE(WindowShowsAt(handle, 100, 100));
 
     // Ours brought over it, as the main window comes up from the icon over
     // the player's video: the video still hides the game.
-    Raise(own);
-    ASSERT_EQ(RootAt(g, 512, 349), own);
+    ASSERT_TRUE(RaiseUntilOnTop(own, g, 512, 349, "ours raised over the other program's window"));
     EXPECT_FALSE(GameShowsBeneathOwnWindowsAt(handle, 512, 349)) << "ours over another program's window";
     EXPECT_FALSE(GameShowsBeneathOwnWindowsAt(handle, 100, 100));
     StopGameSim(other);
 
     // Gone again: ours lies right over the game.
-    for (int i = 0; i < 100 && RootAt(g, 100, 100) != g; ++i) Sleep(20);
+    ASSERT_TRUE(WaitFor([&] { return RootAt(g, 100, 100) == g; }, ShowBoundMs, "the other program's window gone"));
     ASSERT_EQ(RootAt(g, 512, 349), own);
     EXPECT_TRUE(GameShowsBeneathOwnWindowsAt(handle, 512, 349)) << "ours right over the game";
     DestroyWindow(ownOverChild);
     DestroyWindow(own);
-    StopGameSim(game);
 }
 
 }  // namespace

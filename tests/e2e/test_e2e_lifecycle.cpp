@@ -326,9 +326,8 @@ TEST(EndToEndLifecycle, ClientWindowSwappedIsFollowedAtTheNextTick) {
     const std::string logPath = run.programDir + "\\aobing.log";
     const std::string changed = " game-window-changed pid=" + std::to_string(run.sim.proc.processId) + "\r\n";
     // The first tick comes 30 s after the start box was checked.
-    for (DWORD begin = GetTickCount();
-         ReadFileBytes(logPath).find(changed) == std::string::npos && GetTickCount() - begin < 45000;)
-        Sleep(100);
+    WaitFor([&] { return ReadFileBytes(logPath).find(changed) != std::string::npos; }, 30000 + ShowBoundMs,
+            "the program to follow the window");
     const std::string log = ReadFileBytes(logPath);
     ASSERT_NE(log.find(changed), std::string::npos) << log << PlaythroughSummary(run);
     EXPECT_EQ(log.find(" game-lost "), std::string::npos) << log;
@@ -338,18 +337,22 @@ TEST(EndToEndLifecycle, ClientWindowSwappedIsFollowedAtTheNextTick) {
     // posted to the hidden one before the follow has been handled by the
     // time the first input for the new one is.
     Trace trace;
-    for (DWORD begin = GetTickCount(); GetTickCount() - begin < 20000; Sleep(100)) {
-        trace = ReadTrace(run.sim.tracePath);
-        if (PlayedInput(trace, "second") > 0) break;
-    }
+    WaitFor(
+        [&] {
+            trace = ReadTrace(run.sim.tracePath);
+            return PlayedInput(trace, "second") > 0;
+        },
+        ShowBoundMs, "input for the window shown");
     ASSERT_GT(PlayedInput(trace, "second"), 0) << "nothing reached the window shown\n" << PlaythroughSummary(run);
     const int hidden = PlayedInput(trace, "main");
     // The tick's movement goes on in the new window: its walk comes 8 s on.
     const int first = PlayedInput(trace, "second");
-    for (DWORD begin = GetTickCount(); GetTickCount() - begin < 20000; Sleep(100)) {
-        trace = ReadTrace(run.sim.tracePath);
-        if (PlayedInput(trace, "second") > first + 2) break;
-    }
+    WaitFor(
+        [&] {
+            trace = ReadTrace(run.sim.tracePath);
+            return PlayedInput(trace, "second") > first + 2;
+        },
+        ShowBoundMs, "the walk in the window shown");
     EXPECT_GT(PlayedInput(trace, "second"), first + 2) << PlaythroughSummary(run);
     EXPECT_EQ(PlayedInput(trace, "main"), hidden) << "input went to the hidden window after the follow\n"
                                                   << PlaythroughSummary(run);

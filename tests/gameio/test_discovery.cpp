@@ -155,8 +155,7 @@ TEST(Discovery, SwappedClientWindowIsTheVisibleWindowOfItsProcess) {
     const int32_t first = Handle(sim.window);
     EXPECT_TRUE(WindowVisible(first));
     EXPECT_EQ(VisibleProcessWindow(sim.proc.processId), first);
-    DWORD start = GetTickCount();
-    while (WindowVisible(first) && GetTickCount() - start < 10000) Sleep(50);
+    WaitFor([&] { return !WindowVisible(first); }, ShowBoundMs, "the first window to go");
     ASSERT_FALSE(WindowVisible(first)) << "the first window never went";
     EXPECT_EQ(WindowProcessId(first), sim.proc.processId) << "hidden, not destroyed";
     const int32_t second = VisibleProcessWindow(sim.proc.processId);

@@ -11,19 +11,6 @@
 #include "bot/responsive.h"
 #include "timeline.h"
 
-namespace {
-// The first ultimate routine of a match entered while running: B at 0, the
-// 8 s wait, D, the double click at 8300, the glide at 8350, R at 8400.
-void EnterMatchWhileRunning() {
-    InMatchAlready();
-    sim::SetValue(sim::PickedHeroId, 28);
-    sim::SetChecked(启动1, true);
-    sim::UserActionAt(0, "entry", [] { MatchEntryCheck(); });
-}
-
-const int64_t GlideAt = 8350;
-}  // namespace
-
 // The routine's glide to the aim point asks first where the game is and
 // whether the player is at the mouse; R is posted either way. A minimized
 // game costs the double click and the glide alone: the match plays on, and

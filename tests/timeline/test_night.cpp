@@ -33,17 +33,6 @@ void Fresh() {
     tray::Reset();
 }
 
-// The first ultimate routine of a match entered while running: B at 0, the
-// 8 s wait, D at 8000, the double click at 8300, the glide at 8350, R at
-// 8400, F1 at 8500.
-void EnterMatchWhileRunning() {
-    InMatchAlready();
-    sim::SetValue(sim::PickedHeroId, 28);
-    sim::SetChecked(启动1, true);
-    sim::UserActionAt(0, "entry", [] { MatchEntryCheck(); });
-}
-const int64_t GlideAt = 8350;
-
 // A force walk from the 30 s tick with the draw that double-clicks: B at
 // 30000, the glide at 38000, the presses at 38010 and 38560, S 5 s later.
 void ForceWalkAtThirtySeconds() {

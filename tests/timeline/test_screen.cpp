@@ -13,15 +13,6 @@
 #include "timeline.h"
 
 namespace {
-// The first ultimate routine of a match entered while running: B at 0, D at
-// 8000, the double click at 8300, the glide to 512,349 at 8350, R at 8400.
-void EnterMatchWhileRunning() {
-    InMatchAlready();
-    sim::SetValue(sim::PickedHeroId, 28);
-    sim::SetChecked(启动1, true);
-    sim::UserActionAt(0, "entry", [] { MatchEntryCheck(); });
-}
-
 // The 30 s tick's force walk: B at 30000, the glide to 850,476 at 38000,
 // the presses at 38010 and 38560.
 void ForceWalkAtTheFirstTick() {

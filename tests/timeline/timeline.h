@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bot/client.h"
+#include "bot/lobby.h"
 #include "bot/steps.h"
 #include "bot/window.h"
 #include "sim.h"
@@ -58,6 +59,17 @@ inline void InMatchAlready() {
     sim::SetValue(sim::LobbyFlag, 0);
     sim::SetValue(sim::InMatchFlag, 1);
 }
+
+// The first ultimate routine of a match entered while running: B at 0, the
+// 8 s wait, D at 8000, the double click at 8300, the glide to 512,349 at
+// GlideAt, R at 8400, F1 at 8500.
+inline void EnterMatchWhileRunning() {
+    InMatchAlready();
+    sim::SetValue(sim::PickedHeroId, 28);
+    sim::SetChecked(启动1, true);
+    sim::UserActionAt(0, "entry", [] { MatchEntryCheck(); });
+}
+const int64_t GlideAt = 8350;
 
 // What reaches the game: keys, clicks, writes, texts and the real cursor.
 inline bool IsInput(const std::string& what) {

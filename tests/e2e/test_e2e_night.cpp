@@ -53,15 +53,12 @@ std::vector<std::string> ExecutionStateCalls(const Playthrough& run) {
     return calls;
 }
 
-// Waits for the line to show in the run log after its first `from` bytes.
-bool AwaitLogLine(const Playthrough& run, const std::string& line, DWORD timeoutMs, size_t from = 0) {
-    const DWORD start = GetTickCount();
-    do {
-        const std::string log = ReadFileBytes(run.programDir + "\\aobing.log");
-        if (log.find(" " + line + "\r\n", from) != std::string::npos) return true;
-        Sleep(50);
-    } while (GetTickCount() - start < timeoutMs);
-    return false;
+// Waits (up to ShowBoundMs) for the line to show in the run log after its
+// first `from` bytes.
+bool AwaitLogLine(const Playthrough& run, const std::string& line, size_t from = 0) {
+    return WaitFor(
+        [&] { return ReadFileBytes(run.programDir + "\\aobing.log").find(" " + line + "\r\n", from) != std::string::npos; },
+        ShowBoundMs, line.c_str());
 }
 
 // As Windows sends them: sent, with a time-out, to the main window.
@@ -131,7 +128,7 @@ TEST_F(NightEndToEnd, LockedSleptWokenAndKeptAwakeAsChosen) {
     PostMessageA(startBox, BM_CLICK, 0, 0);
     run.startTick = GetTickCount();
     Note(run, "checked the start box");
-    ASSERT_TRUE(AwaitLogLine(run, "power what=keep-awake state=on", 15000)) << PlaythroughSummary(run);
+    ASSERT_TRUE(AwaitLogLine(run, "power what=keep-awake state=on")) << PlaythroughSummary(run);
     EXPECT_EQ(ExecutionStateCalls(run), std::vector<std::string>{"0x80000001"});
     POINT before = {};
     GetCursorPos(&before);
@@ -215,7 +212,7 @@ TEST_F(NightEndToEnd, LockedSleptWokenAndKeptAwakeAsChosen) {
     // and nothing more is asked, at the close either.
     PostMessageA(run.mainWindow, WM_COMMAND, TrayKeepAwake, 0);
     Note(run, "unchecked 挂机时不让电脑睡眠");
-    ASSERT_TRUE(AwaitLogLine(run, "power what=keep-awake state=off", 10000));
+    ASSERT_TRUE(AwaitLogLine(run, "power what=keep-awake state=off"));
     ASSERT_EQ(CloseProgramWindow(run, 15000), 0u);
     log = ReadFileBytes(run.programDir + "\\aobing.log");
     const std::vector<std::string> afterClose = LogLinesOf(log, {"power"});
@@ -249,12 +246,12 @@ TEST_F(NightEndToEnd, LockedSleptWokenAndKeptAwakeAsChosen) {
 
     PostMessageA(second.mainWindow, WM_COMMAND, TrayKeepAwake, 0);
     Note(second, "checked 挂机时不让电脑睡眠");
-    ASSERT_TRUE(AwaitLogLine(second, "power what=keep-awake state=on", 10000, secondStart))
+    ASSERT_TRUE(AwaitLogLine(second, "power what=keep-awake state=on", secondStart))
         << log.substr(secondStart);
     EXPECT_EQ(ExecutionStateCalls(second), std::vector<std::string>{"0x80000001"});
     PostMessageA(startBox, BM_CLICK, 0, 0);
     Note(second, "unchecked the start box");
-    ASSERT_TRUE(AwaitLogLine(second, "power what=keep-awake state=off", 10000, secondStart));
+    ASSERT_TRUE(AwaitLogLine(second, "power what=keep-awake state=off", secondStart));
     EXPECT_EQ(ExecutionStateCalls(second), (std::vector<std::string>{"0x80000001", "0x80000000"}));
     ASSERT_EQ(CloseProgramWindow(second, 15000), 0u);
     EXPECT_EQ(ExecutionStateCalls(second), (std::vector<std::string>{"0x80000001", "0x80000000"}))

@@ -18,6 +18,14 @@ function(aobing_wine_test name cost)
   set_property(TEST ${name} APPEND PROPERTY LABELS wine)
 endfunction()
 
+# The time-outs are bounds for a test that hangs, set for a real machine.
+# A build whose tests run in the emulated machine, where every test takes
+# two to three times as long, is configured with a larger scale.
+set(AOBING_TEST_TIMEOUT_SCALE 1 CACHE STRING "Every test's time-out is multiplied by this whole number")
+if(NOT AOBING_TEST_TIMEOUT_SCALE MATCHES "^[1-9][0-9]?$")
+  message(FATAL_ERROR "AOBING_TEST_TIMEOUT_SCALE must be a whole number from 1 to 99, not '${AOBING_TEST_TIMEOUT_SCALE}'")
+endif()
+
 function(aobing_test name)
   cmake_parse_arguments(T "NO_MAIN" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -31,6 +39,7 @@ function(aobing_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${AOBING_TEST_TIMEOUT_SCALE}")
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
   # Until ctest has timed it, the time it may take stands for what it takes.
   aobing_wine_test(${name} ${T_TIMEOUT})

@@ -15,6 +15,14 @@ pick_run_arch() {
   if runs_32bit_code; then echo i686; else echo x86_64; fi
 }
 
+# The tests' time-outs are bounds for a hang, set for a real machine: the
+# i686 build whose tests run in the emulated machine (GUEST=1), where each
+# takes two to three times as long, gets bounds twice as long
+# (AOBING_GUEST_TIMEOUT_SCALE). Usage: test_timeout_scale ARCH GUEST
+test_timeout_scale() {
+  if [ "$1" = i686 ] && [ "$2" = 1 ]; then echo "${AOBING_GUEST_TIMEOUT_SCALE:-2}"; else echo 1; fi
+}
+
 # Asks the kernel itself, before anything is installed (no compiler, no
 # Python, no Wine needed): a static i386 ELF file either runs or is refused
 # with "Exec format error". Written where the build lives, since /tmp may be

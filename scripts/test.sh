@@ -64,7 +64,10 @@ ARCH="$(pick_run_arch)"
 LANES="${AOBING_TEST_LANES:-4}"
 RELEASE_CHECK="${AOBING_RELEASE_CHECK:-$([ $# -eq 0 ] && echo 1 || echo 0)}"
 DEPS="$ROOT/build/_deps"
-configure_arch() { cmake -S "$ROOT" -B "$ROOT/build/$1" -DAOBING_ARCH="$1" -DAOBING_DEPS_DIR="$DEPS" >/dev/null; }
+configure_arch() {
+  cmake -S "$ROOT" -B "$ROOT/build/$1" -DAOBING_ARCH="$1" -DAOBING_DEPS_DIR="$DEPS" \
+    -DAOBING_TEST_TIMEOUT_SCALE="$(test_timeout_scale "$1" "$GUEST")" >/dev/null
+}
 build_arch() {  # arch jobs
   configure_arch "$1" && cmake --build "$ROOT/build/$1" -j"$2"
 }
@@ -102,7 +105,7 @@ if [ "$GUEST" = 1 ]; then
       kill -0 "$$" 2>/dev/null || { echo "!! the test command has ended" >&2; exit 1; }
       sleep 1
     done
-    GUEST_LANES="${AOBING_GUEST_LANES:-2}"
+    GUEST_LANES="${AOBING_GUEST_LANES:-3}"
     echo "== the shipped i686 build's tests in the emulated machine (32-bit Wine, $GUEST_LANES lanes)"
     rm -f "$LOGS/guest-tests.xml" "$LOGS/guest-lanes.log" "$LOGS/guest-phases.txt"
     AOBING_GUEST_TIMEOUT="${AOBING_GUEST_TIMEOUT:-3600}" AOBING_GUEST_GATE="$MARKS/guest-gate" \

@@ -71,6 +71,31 @@ def lane_env(lanes_dir, lane, display, prefix):
         f.write("DISPLAY=:%s; WINEPREFIX=%s; export DISPLAY WINEPREFIX\n" % (display, prefix))
 
 
+class TestTimeoutScale(unittest.TestCase):
+    """Only the i686 build whose tests go to the emulated machine gets the
+    longer bounds: the same bounds there failed tests that were only slow,
+    and longer ones anywhere else would let a hang run on."""
+
+    def test_scale_per_build(self):
+        cases = [  # arch, guest, AOBING_GUEST_TIMEOUT_SCALE, expected
+            ("i686", "1", None, "2"),
+            ("i686", "1", "3", "3"),
+            ("i686", "0", None, "1"),
+            ("i686", "0", "3", "1"),
+            ("x86_64", "1", None, "1"),
+            ("x86_64", "0", "3", "1"),
+        ]
+        for arch, guest, scale, expected in cases:
+            with self.subTest(arch=arch, guest=guest, scale=scale):
+                env = {k: v for k, v in os.environ.items() if k != "AOBING_GUEST_TIMEOUT_SCALE"}
+                if scale is not None:
+                    env["AOBING_GUEST_TIMEOUT_SCALE"] = scale
+                out = subprocess.run(
+                    ["bash", "-c", 'source "$1/scripts/common.sh"; test_timeout_scale "$2" "$3"',
+                     "-", ROOT, arch, guest], capture_output=True, text=True, env=env)
+                self.assertEqual(out.stdout.strip(), expected, out.stderr)
+
+
 class WineRunLanes(unittest.TestCase):
     """wine-run.sh with a stand-in for Wine that prints its environment:
     what the program would be started with, and what the lanes' log says."""

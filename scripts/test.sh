@@ -105,7 +105,7 @@ if [ "$GUEST" = 1 ]; then
       kill -0 "$$" 2>/dev/null || { echo "!! the test command has ended" >&2; exit 1; }
       sleep 1
     done
-    GUEST_LANES="${AOBING_GUEST_LANES:-3}"
+    GUEST_LANES="${AOBING_GUEST_LANES:-2}"
     echo "== the shipped i686 build's tests in the emulated machine (32-bit Wine, $GUEST_LANES lanes)"
     rm -f "$LOGS/guest-tests.xml" "$LOGS/guest-lanes.log" "$LOGS/guest-phases.txt"
     AOBING_GUEST_TIMEOUT="${AOBING_GUEST_TIMEOUT:-3600}" AOBING_GUEST_GATE="$MARKS/guest-gate" \

@@ -104,7 +104,12 @@ TEST(ShellRun, GameRunningAtStartSplashNoticeOnlyAndFilesAfterwards) {
     EXPECT_GE(fadeIn, 2300u);
     EXPECT_GE(pause, 2900u);
     EXPECT_GE(total, 6200u);
-    EXPECT_LE(total, 3u * 6400u);
+    // No bound in milliseconds from above: a slow machine stretches every
+    // 10 ms step alike (an emulated one beside a busy core took 30 s for
+    // the whole). Measured against the fade in on the same machine, the
+    // fade out's 85 steps and the main window's set-up still come in less
+    // time than the fade in's 255.
+    EXPECT_LE(total - fadeIn - pause, fadeIn) << "the fade out and the set-up after it";
     printf("splash: %zu alpha samples, fade in %lu ms, pause+first step %lu ms, total %lu ms (waits 6400 ms)\n",
            samples.size(), fadeIn, pause, total);
 
@@ -182,7 +187,10 @@ TEST(ShellRun, GameStartedLaterIsFoundOnceItsWindowShows) {
     ASSERT_NE(visibleAt, 0u) << "found before its window showed";
     EXPECT_EQ(MessageBoxTitle(box), "提示");
     EXPECT_EQ(MessageBoxText(box), FoundText);
-    EXPECT_LE(boxAt - visibleAt, 3000u) << "the poll looks every second";
+    // The poll looks every second; a slow machine takes seconds more to
+    // open the box (3.3 s in the emulated machine beside a busy core), so
+    // the bound only tells a poll that looks often from one that does not.
+    EXPECT_LE(boxAt - visibleAt, 10000u) << "found by the one-second poll";
     printf("found %lu ms after the client's window showed\n", boxAt - visibleAt);
     // Held open while poll ticks would come: the poll must have stopped
     // before the box opened, or it would open another one over it. The span

@@ -21,7 +21,7 @@ endfunction()
 # The time-outs are bounds for a test that hangs, set for a real machine.
 # A build whose tests run in the emulated machine, where every test takes
 # two to three times as long, is configured with a larger scale.
-set(AOBING_TEST_TIMEOUT_SCALE 1 CACHE STRING "Every test's time-out is multiplied by this whole number")
+set(AOBING_TEST_TIMEOUT_SCALE 1 CACHE STRING "Every test's time-out, and the tests' own bounds for a window or program to show, are multiplied by this whole number")
 if(NOT AOBING_TEST_TIMEOUT_SCALE MATCHES "^[1-9][0-9]?$")
   message(FATAL_ERROR "AOBING_TEST_TIMEOUT_SCALE must be a whole number from 1 to 99, not '${AOBING_TEST_TIMEOUT_SCALE}'")
 endif()

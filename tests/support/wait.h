@@ -8,11 +8,18 @@
 
 #include <functional>
 
+// A tree whose tests run in the emulated machine is configured with a larger
+// scale (AOBING_TEST_TIMEOUT_SCALE): there, beside a busy core, a program
+// has taken more than a minute to show its first box.
+#ifndef AOBING_TEST_BOUND_SCALE
+#error "AOBING_TEST_BOUND_SCALE comes from the tests' CMake configuration"
+#endif
+
 // For a window, a box or a program to show, or a program to have done what
 // it was asked (the emulated machine starts a program in about 40 s).
-const DWORD ShowBoundMs = 60000;
+const DWORD ShowBoundMs = 60000 * AOBING_TEST_BOUND_SCALE;
 // For a picture to settle once a window has been asked to draw itself.
-const DWORD PictureBoundMs = 10000;
+const DWORD PictureBoundMs = 10000 * AOBING_TEST_BOUND_SCALE;
 
 // Looks at condition every 20 ms until it holds; false once boundMs have
 // passed without it, and "gave up waiting for <what> after N ms" is printed

@@ -1,12 +1,11 @@
 #!/bin/bash
 # Inside the emulated machine (scripts/guest.sh): the shipped i686 build's
 # Wine test programs under 32-bit Wine, side by side in lanes as on the
-# host (AOBING_GUEST_LANES, 3 by default: one more than the guest's two
-# emulated processors, since a lane spends much of its time waiting for
-# Wine; 3 took the tests from 23 to 17 minutes. The build's time-outs and
-# the tests' own bounds for a window to show are scaled for the guest by
-# scripts/test.sh, so a program that starts slowly beside a busy core is
-# still waited for.)
+# host (AOBING_GUEST_LANES, 2 by default as in scripts/test.sh, which
+# passes it: the guest's two emulated processors. 3 took the tests from 23
+# to 17 minutes on a quiet machine; beside a busy core a program then took
+# longer to start than the tests' minute for a window, before those bounds
+# were scaled for the guest with the time-outs by scripts/test.sh.)
 # The build tree is the host's, shared in at the same path; the Wine prefix
 # and the lanes are the guest's own, on its own disk, made here.
 # Usage: scripts/guest.sh -- bash scripts/guest-tests.sh [ctest arguments...]
@@ -15,7 +14,7 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 B="$ROOT/build/i686"
 LOGS="$ROOT/build/logs"
-LANES="${AOBING_GUEST_LANES:-3}"
+LANES="${AOBING_GUEST_LANES:-2}"
 PHASES="$LOGS/guest-phases.txt"
 mkdir -p "$LOGS"
 : >"$PHASES"

@@ -146,15 +146,22 @@ TEST_F(EndToEnd, ClosingDuringThePickWaitEndsTheRunWithNoFurtherInput) {
     ASSERT_TRUE(AwaitGameEvent(run, "picked 28", 30000));
     // The pick step now waits 10 s before it checks the hero and casts.
     DWORD closedAt = GetTickCount();
-    DWORD code = CloseProgramWindow(run, 5000);
-    DWORD exitedAfter = GetTickCount() - closedAt;
+    DWORD code = CloseProgramWindow(run, ShowBoundMs);
+    DWORD exitedAt = GetTickCount();
     EXPECT_EQ(code, 0u);
-    EXPECT_LT(exitedAfter, 5000u);
     // Nothing may come up to and past the moment the pick step would have
     // gone on: the span is the point.
     Sleep(12000);
 
     Trace trace = ReadTrace(run.sim.tracePath);
+    // The close cuts that wait short: the program is gone before the wait,
+    // begun as the game took the pick, would have ended. A close held until
+    // then ends the program only after it. The exit itself takes up to 5 s
+    // in the emulated machine beside a busy core, so this is measured
+    // against the wait, not against a time of its own.
+    const uint32_t picked = EventTick(trace, "picked 28");
+    EXPECT_LT(exitedAt - picked, 10000u) << "the program ended " << (exitedAt - closedAt)
+                                         << " ms after the close" << PlaythroughSummary(run);
     std::vector<TraceRecord> late;
     for (const auto& r : RecordsOf(trace, "main"))
         if (static_cast<int32_t>(r.tick - closedAt) > 0 && WithoutStrayMoves(r)) late.push_back(r);

@@ -44,7 +44,7 @@ std::vector<AlphaSample> SampleSplash(DWORD processId, DWORD* mainShownAt) {
     HWND start = nullptr;
     DWORD begin = GetTickCount();
     *mainShownAt = 0;
-    while (GetTickCount() - begin < 40000) {
+    while (GetTickCount() - begin < ShowBoundMs) {
         if (!start) {
             StartWindowSearch search = {processId, nullptr};
             EnumWindows(MatchStartWindow, reinterpret_cast<LPARAM>(&search));
@@ -67,6 +67,18 @@ std::vector<AlphaSample> SampleSplash(DWORD processId, DWORD* mainShownAt) {
     return samples;
 }
 
+// Whatever a test started ends with it, passed or failed: a client left
+// running would be found by the next test's program copy, which expects
+// none (or a hidden one), and each of that test's checks would fail after.
+struct EndsWithTheTest {
+    GameSim* sim = nullptr;
+    ProgramCopy* copy = nullptr;
+    ~EndsWithTheTest() {
+        if (copy) KillProgram(copy->proc);
+        if (sim) StopGameSim(*sim);
+    }
+};
+
 // Message boxes of the process on screen now.
 int CountBoxes(DWORD processId) { return CountProcessWindows(processId, "#32770", true); }
 
@@ -75,10 +87,13 @@ int CountBoxes(DWORD processId) { return CountProcessWindows(processId, "#32770"
 // and nothing else, and closing the main window leaves the skin engine
 // beside the program and takes the skin file away.
 TEST(ShellRun, GameRunningAtStartSplashNoticeOnlyAndFilesAfterwards) {
+    EndsWithTheTest started;
     GameSim sim = StartGameSim();
+    started.sim = &sim;
     ASSERT_NE(sim.window, nullptr);
     ProgramCopy copy = CopyProgram("game-running");
     Start(copy);
+    started.copy = &copy;
     ASSERT_NE(copy.proc.process, nullptr);
 
     DWORD mainShownAt = 0;
@@ -157,8 +172,10 @@ TEST(ShellRun, GameRunningAtStartSplashNoticeOnlyAndFilesAfterwards) {
 // its window the program says it is ready, once. A client that is running
 // but has no window yet does not count.
 TEST(ShellRun, GameStartedLaterIsFoundOnceItsWindowShows) {
+    EndsWithTheTest started;
     ProgramCopy copy = CopyProgram("game-later");
     Start(copy);
+    started.copy = &copy;
     DWORD pid = copy.proc.processId;
     HWND box = FindMessageBox(pid, ShowBoundMs);
     ASSERT_NE(box, nullptr);
@@ -172,6 +189,7 @@ TEST(ShellRun, GameStartedLaterIsFoundOnceItsWindowShows) {
     EXPECT_TRUE(NoBoxFor(pid, 1500));
 
     GameSim sim = StartGameSim("--hidden --show-after=2500", false);
+    started.sim = &sim;
     ASSERT_NE(sim.window, nullptr);
     DWORD visibleAt = 0, boxAt = 0;
     box = nullptr;
@@ -207,10 +225,13 @@ TEST(ShellRun, GameStartedLaterIsFoundOnceItsWindowShows) {
 // nothing to tell the user; the program keeps looking and reports success
 // once the window shows.
 TEST(ShellRun, GameWithoutWindowAtStartIsWatchedSilently) {
+    EndsWithTheTest started;
     GameSim sim = StartGameSim("--hidden", false);
+    started.sim = &sim;
     ASSERT_NE(sim.window, nullptr);
     ProgramCopy copy = CopyProgram("game-hidden");
     Start(copy);
+    started.copy = &copy;
     DWORD pid = copy.proc.processId;
     HWND box = FindMessageBox(pid, ShowBoundMs);
     ASSERT_NE(box, nullptr);

@@ -70,12 +70,13 @@ std::vector<AlphaSample> SampleSplash(DWORD processId, DWORD* mainShownAt) {
 // Whatever a test started ends with it, passed or failed: a client left
 // running would be found by the next test's program copy, which expects
 // none (or a hidden one), and each of that test's checks would fail after.
+// The test works on these two, so they outlive every use of them.
 struct EndsWithTheTest {
-    GameSim* sim = nullptr;
-    ProgramCopy* copy = nullptr;
+    GameSim sim;
+    ProgramCopy copy;
     ~EndsWithTheTest() {
-        if (copy) KillProgram(copy->proc);
-        if (sim) StopGameSim(*sim);
+        KillProgram(copy.proc);
+        StopGameSim(sim);
     }
 };
 
@@ -88,12 +89,12 @@ int CountBoxes(DWORD processId) { return CountProcessWindows(processId, "#32770"
 // beside the program and takes the skin file away.
 TEST(ShellRun, GameRunningAtStartSplashNoticeOnlyAndFilesAfterwards) {
     EndsWithTheTest started;
-    GameSim sim = StartGameSim();
-    started.sim = &sim;
+    GameSim& sim = started.sim;
+    sim = StartGameSim();
     ASSERT_NE(sim.window, nullptr);
-    ProgramCopy copy = CopyProgram("game-running");
+    ProgramCopy& copy = started.copy;
+    copy = CopyProgram("game-running");
     Start(copy);
-    started.copy = &copy;
     ASSERT_NE(copy.proc.process, nullptr);
 
     DWORD mainShownAt = 0;
@@ -173,9 +174,9 @@ TEST(ShellRun, GameRunningAtStartSplashNoticeOnlyAndFilesAfterwards) {
 // but has no window yet does not count.
 TEST(ShellRun, GameStartedLaterIsFoundOnceItsWindowShows) {
     EndsWithTheTest started;
-    ProgramCopy copy = CopyProgram("game-later");
+    ProgramCopy& copy = started.copy;
+    copy = CopyProgram("game-later");
     Start(copy);
-    started.copy = &copy;
     DWORD pid = copy.proc.processId;
     HWND box = FindMessageBox(pid, ShowBoundMs);
     ASSERT_NE(box, nullptr);
@@ -188,8 +189,8 @@ TEST(ShellRun, GameStartedLaterIsFoundOnceItsWindowShows) {
     Answer(box);
     EXPECT_TRUE(NoBoxFor(pid, 1500));
 
-    GameSim sim = StartGameSim("--hidden --show-after=2500", false);
-    started.sim = &sim;
+    GameSim& sim = started.sim;
+    sim = StartGameSim("--hidden --show-after=2500", false);
     ASSERT_NE(sim.window, nullptr);
     DWORD visibleAt = 0, boxAt = 0;
     box = nullptr;
@@ -226,12 +227,12 @@ TEST(ShellRun, GameStartedLaterIsFoundOnceItsWindowShows) {
 // once the window shows.
 TEST(ShellRun, GameWithoutWindowAtStartIsWatchedSilently) {
     EndsWithTheTest started;
-    GameSim sim = StartGameSim("--hidden", false);
-    started.sim = &sim;
+    GameSim& sim = started.sim;
+    sim = StartGameSim("--hidden", false);
     ASSERT_NE(sim.window, nullptr);
-    ProgramCopy copy = CopyProgram("game-hidden");
+    ProgramCopy& copy = started.copy;
+    copy = CopyProgram("game-hidden");
     Start(copy);
-    started.copy = &copy;
     DWORD pid = copy.proc.processId;
     HWND box = FindMessageBox(pid, ShowBoundMs);
     ASSERT_NE(box, nullptr);

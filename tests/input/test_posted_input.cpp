@@ -372,14 +372,22 @@ TEST_F(PostedInput, StepCursorToGlidesOverTheClientToThePoint) {
         EXPECT_TRUE(x >= 465 && x <= 535 && y >= 275 && y <= 305) << x << "," << y;
     }
 
-    // Already there: the client sees nothing move. Absence can only be
-    // watched for a while.
+    // Already there: nothing is injected, and the client sees nothing move
+    // away. The placement's own moves (to the point and the pixel left of
+    // it, see PlaceCursor) may still come in after the look that clears the
+    // record (the display's echo of them, late on a loaded machine); a move
+    // anywhere else may not. Absence can only be watched for a while.
     ASSERT_TRUE(PlaceCursor(origin.x + 530, origin.y + 280));
     Collect();
+    const uint32_t injected = LastInjectionTick();
     StepCursorTo(Handle(), 530, 280);
+    EXPECT_EQ(LastInjectionTick(), injected) << "no input for a cursor already at the point";
     Sleep(300);  // a span in which nothing may move
+    const auto placement = [](const TraceRecord& r) {
+        return r.message == WM_MOUSEMOVE && (r.lParam == ((280u << 16) | 530u) || r.lParam == ((280u << 16) | 529u));
+    };
     static const ExpectedMessage nothing[] = {{0, 0, 0, 0}};
-    ExpectMessages(Collect(), nothing, KeepAll, __FILE__, __LINE__);
+    ExpectMessages(Collect(), nothing, [&](const TraceRecord& r) { return !placement(r); }, __FILE__, __LINE__);
     POINT p = {};
     GetCursorPos(&p);
     EXPECT_EQ(p.x, origin.x + 530);

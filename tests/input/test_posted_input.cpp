@@ -383,11 +383,11 @@ TEST_F(PostedInput, StepCursorToGlidesOverTheClientToThePoint) {
     StepCursorTo(Handle(), 530, 280);
     EXPECT_EQ(LastInjectionTick(), injected) << "no input for a cursor already at the point";
     Sleep(300);  // a span in which nothing may move
-    const auto placement = [](const TraceRecord& r) {
-        return r.message == WM_MOUSEMOVE && (r.lParam == ((280u << 16) | 530u) || r.lParam == ((280u << 16) | 529u));
+    const auto notThePlacements = [](const TraceRecord& r) {
+        return !(r.message == WM_MOUSEMOVE && (r.lParam == ((280u << 16) | 530u) || r.lParam == ((280u << 16) | 529u)));
     };
     static const ExpectedMessage nothing[] = {{0, 0, 0, 0}};
-    ExpectMessages(Collect(), nothing, [&](const TraceRecord& r) { return !placement(r); }, __FILE__, __LINE__);
+    ExpectMessages(Collect(), nothing, notThePlacements, __FILE__, __LINE__);
     POINT p = {};
     GetCursorPos(&p);
     EXPECT_EQ(p.x, origin.x + 530);

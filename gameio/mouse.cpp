@@ -18,23 +18,45 @@ uint32_t OwnInputTick = 0;
 // How long an injection waits for the window it went to to take it in.
 const UINT InputTakenBound = 2000;
 
-// Under Wine the system stamps injected input only when the thread of the
-// window under the pointer takes the display's events in, which it does
-// before it answers any message. A game whose thread falls behind (a busy
-// game, a loaded machine) takes a glide in, and has it stamped, well after
-// the glide, and a question asked right after the glide waits behind all of
-// it: the game would read as the player's hand, or as not responding,
-// because of our own input. So an injection ends once that window has
-// answered (or the bound has passed: the next question then finds it
-// silent), and only then is it stamped ours. No longer: Wine reads the
-// display's pointer back after 100 ms without a move, which would undo a
-// glide before the key it aims.
+// The pause before the window is asked again: long enough for its thread,
+// once it has answered, to reach its wait and start taking the display's
+// events in.
+const DWORD AskAgainMilliseconds = 20;
+
+// Under Wine the display echoes every move of ours (each warp of its pointer)
+// back to the window under the pointer as a move of its own, stamped as input
+// when that window's thread takes it in. On a loaded machine part of that
+// echo comes in after the window has answered a question: a game whose
+// thread fell behind (a busy game, a loaded machine) goes on having a glide's
+// echo stamped for as long as its backlog takes, and would read as the
+// player's hand because of our own input. So an injection ends once that
+// window has answered with no new stamp since its answer before (or the
+// bound has passed: the next question then finds it silent), and only then
+// is it stamped ours. Windows has no such echo: there the second answer finds
+// nothing new.
+void LetTheWindowTakeItIn(HWND window) {
+    const uint32_t start = TickCount();
+    bool answered = false;
+    uint32_t stamp = 0;
+    while (window && IsWindow(window)) {
+        const uint32_t spent = TickCount() - start;
+        if (spent >= InputTakenBound) break;
+        DWORD_PTR ignored = 0;
+        // SMTO_BLOCK: no message of ours is handled meanwhile, so nothing
+        // starts input of its own inside an injection (a button may be down).
+        if (!SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG, InputTakenBound - spent,
+                                 &ignored))
+            break;
+        const uint32_t now = LastInputTick();
+        if (answered && now == stamp) break;
+        answered = true;
+        stamp = now;
+        PlainPause(static_cast<int32_t>(AskAgainMilliseconds));
+    }
+}
+
 void NoteOwnInputTaken(HWND window) {
-    DWORD_PTR ignored = 0;
-    // SMTO_BLOCK: no message of ours is handled meanwhile, so nothing starts
-    // input of its own inside an injection (a button may be down).
-    if (window && IsWindow(window))
-        SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_BLOCK | SMTO_ABORTIFHUNG, InputTakenBound, &ignored);
+    LetTheWindowTakeItIn(window);
     OwnInputTick = TickCount();
 }
 
@@ -176,14 +198,19 @@ uint32_t SendMouseInput(uint32_t flags, int32_t dx, int32_t dy) {
 }
 
 namespace {
+// How many times one leg of a glide that finds the cursor held lets the
+// window take in what it still has, and goes on if it had any.
+const int HeldSettlesBound = 8;
+
 // One leg of the glide, along x or y: true when it reached the target or ran
 // to the move bound (the caller then sets the cursor), false when the system
 // refused the input.
-bool StepAxis(bool alongX, int32_t from, int32_t target) {
+bool StepAxis(HWND window, bool alongX, int32_t from, int32_t target) {
     if (target == from) return true;
     const int32_t step = target < from ? -1 : 1;
     int32_t last = from;
     int32_t still = 0;
+    int settles = 0;
     // The count bounds a target the cursor can never reach.
     const int kMaxMoves = 10000;
     for (int moves = 0; moves <= kMaxMoves; ++moves) {
@@ -193,8 +220,22 @@ bool StepAxis(bool alongX, int32_t from, int32_t target) {
         const int32_t at = alongX ? now.x : now.y;
         if (step < 0 ? at <= target : at >= target) return true;
         still = at == last ? still + 1 : 0;
-        if (still >= StillMovesBound) return false;
         last = at;
+        if (still < StillMovesBound) continue;
+        // Under Wine the display echoes our own moves back to the window
+        // under the pointer, each putting the cursor back on a point already
+        // passed; a window whose thread fell behind takes a whole leg's echo
+        // in while the next leg goes on, and every move of it ends where the
+        // echo put the cursor, as if it were held. Once the window has taken
+        // in what it still had, the glide goes on. A cursor held for real
+        // (a locked desktop, a console disconnected) leaves nothing to take
+        // in, and the glide ends.
+        if (settles >= HeldSettlesBound) return false;
+        ++settles;
+        const uint32_t stamp = LastInputTick();
+        LetTheWindowTakeItIn(window);
+        if (LastInputTick() == stamp) return false;
+        still = 0;
     }
     return true;
 }
@@ -206,8 +247,9 @@ bool StepCursorTo(int32_t window, int32_t x, int32_t y) {
     if (!GetCursorPos(&start)) return false;
     // One-unit moves, so the client sees the pointer travel as a hand would
     // move it.
-    const bool went = StepAxis(true, start.x, origin.x + x) && StepAxis(false, start.y, origin.y + y);
-    if (origin.x + x != start.x || origin.y + y != start.y) NoteOwnInputTaken(AsHandle(window));
+    const HWND target = AsHandle(window);
+    const bool went = StepAxis(target, true, start.x, origin.x + x) && StepAxis(target, false, start.y, origin.y + y);
+    if (origin.x + x != start.x || origin.y + y != start.y) NoteOwnInputTaken(target);
     return went;
 }
 

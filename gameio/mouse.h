@@ -23,8 +23,10 @@ uint32_t SendMouseInput(uint32_t flags, int32_t dx = 0, int32_t dy = 0);
 // console or remote session disconnected, refuses real input: SetCursorPos
 // or SendInput returns 0, or the cursor stays where it is. The glide then
 // ends at once, at the first refusal or after StillMovesBound one-unit moves
-// in a row that left the cursor where it was; the bound lies above the
-// slowest pointer speed's units to a pixel (32), so a slow glide goes on.
+// in a row that left the cursor where it was, unless the window under the
+// pointer then still had input to take in (see StepAxis); the bound lies
+// above the slowest pointer speed's units to a pixel (32), so a slow glide
+// goes on.
 const int32_t StillMovesBound = 50;
 // Client points here are in the calling thread's DPI awareness, as Windows
 // scales them: a caller that means the window's own pixels takes on the

@@ -23,6 +23,8 @@ namespace {
 
 const int kLeft = 300, kTop = 200, kWidth = 400, kHeight = 300;
 const UINT HangMessage = WM_APP + 1;
+// A frame that lasts until the test ends it (FrameEnd set), within a bound.
+const UINT HeldFrameMessage = WM_APP + 2;
 
 // The stand-in game window lives on a thread of its own, as the game's lives
 // in its own process: a hang of its thread must not hold the test's.
@@ -31,11 +33,18 @@ std::atomic<DWORD> GameThreadId{0};
 HANDLE GameThread = nullptr;
 // Hangs (or long frames) begun and ended by the game's thread.
 std::atomic<int> HangsBegun{0}, HangsEnded{0};
+HANDLE FrameEnd = nullptr;
 
 LRESULT CALLBACK GameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == HangMessage) {
         ++HangsBegun;
         Sleep(static_cast<DWORD>(wParam));  // the hang itself
+        ++HangsEnded;
+        return 0;
+    }
+    if (message == HeldFrameMessage) {
+        ++HangsBegun;
+        WaitForSingleObject(FrameEnd, static_cast<DWORD>(wParam));
         ++HangsEnded;
         return 0;
     }
@@ -64,6 +73,7 @@ protected:
 
     static void SetUpTestSuite() {
         scratch_ = MakeScratchDir("hands_off");
+        FrameEnd = CreateEventA(nullptr, TRUE, FALSE, nullptr);
         DWORD id = 0;
         GameThread = CreateThread(nullptr, 0, GameThreadMain, nullptr, 0, &id);
         GameThreadId = id;
@@ -77,6 +87,8 @@ protected:
         }
         GameThread = nullptr;
         GameWindow = nullptr;
+        if (FrameEnd) CloseHandle(FrameEnd);
+        FrameEnd = nullptr;
     }
     void SetUp() override {
         ASSERT_NE(GameWindow.load(), nullptr);
@@ -174,6 +186,53 @@ TEST_F(HandsOff, OurGlideTakenInLateIsStillOursAndTheGameAnswers) {
     EXPECT_TRUE(GameShowsAt("glide", 100, 100)) << "a glide taken in late is ours" << Seen();
     EXPECT_TRUE(GameUnderCursor("move")) << Seen();
     EXPECT_FALSE(GameNotResponding()) << "the game was only busy with our own glide";
+}
+
+// Ends the held frame once the cursor has reached the screen column *arg.
+DWORD WINAPI EndTheFrameOnceAcross(void* arg) {
+    const LONG x = *static_cast<const LONG*>(arg);
+    WaitFor(
+        [&] {
+            POINT p = {};
+            return GetCursorPos(&p) && p.x == x;
+        },
+        ShowBoundMs, "the glide across");
+    SetEvent(FrameEnd);
+    return 0;
+}
+
+// A glide whose first leg the game's thread, busy with a long frame, takes in
+// only once the second has begun: the display's echo of every move across
+// then puts the cursor back on the first leg's row while the glide goes down,
+// so move after move down ends on the same row. The cursor is pulled, not
+// held still: the glide goes on and reaches its point.
+TEST_F(HandsOff, GlidePulledBackByItsOwnLateEchoStillReachesThePoint) {
+    ASSERT_NE(FrameEnd, nullptr);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_TRUE(OutwaitThePlayer()) << Seen();
+        ASSERT_TRUE(SetCursorAt("glide", 2, 2)) << Seen();
+        // The placement's own echo in, so that the glide starts as ours.
+        ASSERT_TRUE(OutwaitThePlayer()) << Seen();
+        ResetEvent(FrameEnd);
+        const int frames = HangsBegun;
+        PostMessageA(GameWindow, HeldFrameMessage, static_cast<WPARAM>(ShowBoundMs), 0);
+        ASSERT_TRUE(WaitFor([&] { return HangsBegun > frames; }, ShowBoundMs, "the game's long frame"));
+        // The frame ends once the glide has gone across.
+        POINT corner = {kWidth - 3, kHeight - 3};
+        ClientToScreen(GameWindow, &corner);
+        LONG across = corner.x;
+        HANDLE watcher = CreateThread(nullptr, 0, EndTheFrameOnceAcross, &across, 0, nullptr);
+        ASSERT_NE(watcher, nullptr);
+        const bool glided = GlideCursorTo("glide", kWidth - 3, kHeight - 3);
+        const std::string seen = Seen();
+        SetEvent(FrameEnd);
+        WaitForSingleObject(watcher, ShowBoundMs);
+        CloseHandle(watcher);
+        ASSERT_TRUE(glided) << "a glide pulled back by its own echo" << seen;
+        EXPECT_TRUE(WaitFor([] { return CursorStandsAt(GameWindowHandle, kWidth - 3, kHeight - 3); }, ShowBoundMs,
+                            "the cursor at the glide's point"));
+    }
 }
 
 // The rest of the screen is not the game: a point outside the client area,

@@ -13,6 +13,12 @@ std::vector<TraceRecord> RecordsBetween(const Trace& trace, uint32_t from, uint3
     return out;
 }
 
+std::string ClassNameOf(HWND window) {
+    char name[128] = "";
+    if (!window || !GetClassNameA(window, name, sizeof name)) return "no window";
+    return name;
+}
+
 bool IsKey(const TraceRecord& r) { return r.message == WM_KEYDOWN || r.message == WM_KEYUP; }
 
 std::vector<TraceRecord> Keys(const std::vector<TraceRecord>& records) {
@@ -49,9 +55,19 @@ TEST_F(EndToEnd, WholeCycleFromLobbyThroughMatchToTheNextPick) {
     ASSERT_TRUE(StartPlaythrough(run, options)) << PlaythroughSummary(run);
     // Both windows where they open, as a player starts: ours over the
     // game's middle, where the ultimate's aim point lies.
+    // On a loaded machine another window can still stand there for a while
+    // after ours shows (a first test of a run met one): ours is on top once
+    // it has gone.
     POINT aim = {512, 349};
     ClientToScreen(run.sim.window, &aim);
-    ASSERT_EQ(GetAncestor(WindowFromPoint(aim), GA_ROOT), run.mainWindow) << PlaythroughSummary(run);
+    HWND top = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            top = GetAncestor(WindowFromPoint(aim), GA_ROOT);
+            return top == run.mainWindow;
+        },
+        ShowBoundMs, "our window on top at the aim point"))
+        << "on top there: " << ClassNameOf(top) << "\n" << PlaythroughSummary(run);
 
     ASSERT_TRUE(AwaitGameEvent(run, "picked 28", 30000));
     ASSERT_TRUE(AwaitGameEvent(run, "state match", 15000));

@@ -317,7 +317,7 @@ TEST(ShellFolder, BoxWhenStartedFromTheTemporaryFolder) {
         for (int i = 0; i < 4; ++i) {
             std::string title;
             HWND box = nullptr;
-            const std::string text = WaitForMessageBox(copy.proc.processId, 40000, &title, &box);
+            const std::string text = WaitForMessageBox(copy.proc.processId, ShowBoundMs, &title, &box);
             if (!box) break;
             boxes.push_back(title + "|" + text);
             if (text == TemporaryFolderText) logWhileBoxOpen = ReadFileBytes(copy.dir + "\\aobing.log");
@@ -328,7 +328,7 @@ TEST(ShellFolder, BoxWhenStartedFromTheTemporaryFolder) {
         if (r.box) expected.push_back(std::string("提示|") + TemporaryFolderText);
         expected.push_back(std::string("提示|") + NotRunningText);
         EXPECT_EQ(boxes, expected);
-        HWND main = WaitForMainWindow(copy.proc.processId, 5000);
+        HWND main = WaitForMainWindow(copy.proc.processId, ShowBoundMs);
         EXPECT_NE(main, nullptr) << "the program runs as usual";
         EXPECT_EQ(CloseMainWindow(copy), 0u);
         const std::string log = ReadFileBytes(copy.dir + "\\aobing.log");

@@ -10,6 +10,7 @@
 #include "app/mainwindow.h"
 #include "support/dialogs.h"
 #include "support/programs.h"
+#include "support/wait.h"
 
 namespace {
 // Wine hands an exception that the program leaves alone to its debugger,
@@ -102,7 +103,7 @@ TEST(CrashLine, RealFailuresLeaveTheLineAndTheSummary) {
         const std::string dir = MakeScratchDir(std::string("crash-") + c.how);
         RunningProcess probe = StartProgram(CRASH_PROBE_PATH, c.how, dir);
         ASSERT_NE(probe.process, nullptr);
-        DWORD code = WaitForExit(probe, 60000);
+        DWORD code = WaitForExit(probe, ShowBoundMs);
         if (code == STILL_ACTIVE) KillProgram(probe);
         else CloseProgram(probe);
         // Windows (here Wine) ends the process as it would without the filter.
@@ -137,7 +138,7 @@ TEST(CrashLine, FilterLeavesTheExceptionToTheSystemAndReportsOnce) {
     const std::string dir = MakeScratchDir("crash-filter");
     RunningProcess probe = StartProgram(CRASH_PROBE_PATH, "filter", dir);
     ASSERT_NE(probe.process, nullptr);
-    DWORD code = WaitForExit(probe, 30000);
+    DWORD code = WaitForExit(probe, ShowBoundMs);
     if (code == STILL_ACTIVE) KillProgram(probe);
     else CloseProgram(probe);
     EXPECT_EQ(code, static_cast<DWORD>(EXCEPTION_CONTINUE_SEARCH));
@@ -161,10 +162,10 @@ TEST(CrashLine, UncaughtExceptionInTheProgram) {
     RunningProcess program = StartProgram(exe, "", dir);
     ASSERT_NE(program.process, nullptr);
     StartDismissingMessageBoxes(program.processId);
-    HWND main = WaitForWindow(program.processId, MainWindowTitle, 60000);
+    HWND main = WaitForWindow(program.processId, MainWindowTitle, ShowBoundMs);
     HWND box = main ? FindWindowExA(main, nullptr, "Button", "点击这里一键启动挂机") : nullptr;
     if (box) PostMessageA(box, BM_CLICK, 0, 0);
-    DWORD code = WaitForExit(program, 60000);
+    DWORD code = WaitForExit(program, ShowBoundMs);
     if (code == STILL_ACTIVE) KillProgram(program);
     else CloseProgram(program);
     const std::vector<std::string> boxes = StopDismissingMessageBoxes();

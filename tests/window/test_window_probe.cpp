@@ -227,7 +227,7 @@ TEST_F(Program, MainWindowHoldsEveryControlAsDefined) {
 
     // Esc in the window itself closes it like its close button.
     PostMessageA(main, WM_KEYDOWN, VK_ESCAPE, 0);
-    EXPECT_EQ(WaitForExit(process, 20000), 0u);
+    EXPECT_EQ(WaitForExit(process, ShowBoundMs), 0u);
 }
 
 TEST_F(Program, BadInputIsSurvivedAndEscapeInAControlCloses) {
@@ -248,7 +248,7 @@ TEST_F(Program, BadInputIsSurvivedAndEscapeInAControlCloses) {
     EXPECT_EQ(WaitForExit(process, 0), (DWORD)STILL_ACTIVE);
 
     PostMessageA(children[16], WM_KEYDOWN, VK_ESCAPE, 0);  // 编辑框1
-    EXPECT_EQ(WaitForExit(process, 20000), 0u);
+    EXPECT_EQ(WaitForExit(process, ShowBoundMs), 0u);
     // Started from elsewhere, it wrote its files into its own folder, and
     // took the skin file away again on closing.
     EXPECT_TRUE(FileExists(dir + "\\jedata.dll"));
@@ -298,7 +298,7 @@ TEST_F(Program, EscapeDuringTheSplashEndsTheProgram) {
     SaveBitmap(shot, ArtifactsDir() + "\\start-window-splash.bmp");
     EXPECT_GT(lit(shot), shot.pixels.size() * 9 / 10) << "the picture is drawn";
     ASSERT_TRUE(PostMessageA(search.second, WM_KEYDOWN, VK_ESCAPE, 0));
-    EXPECT_EQ(WaitForExit(process, 20000), 0u);
+    EXPECT_EQ(WaitForExit(process, ShowBoundMs), 0u);
     EXPECT_EQ(WaitForWindow(process.processId, MainWindowTitle, 0), nullptr);
 }
 }  // namespace

@@ -16,8 +16,11 @@
 #include "support/gamesim.h"
 
 namespace {
+// A change is seen at the first poll after it, so it happened after
+// `before` (the poll that still saw the old value) and by `tick`.
 struct AlphaSample {
     DWORD tick;
+    DWORD before;
     int alpha;
 };
 
@@ -43,8 +46,10 @@ std::vector<AlphaSample> SampleSplash(DWORD processId, DWORD* mainShownAt) {
     std::vector<AlphaSample> samples;
     HWND start = nullptr;
     DWORD begin = GetTickCount();
+    DWORD lastPoll = begin;
     *mainShownAt = 0;
     while (GetTickCount() - begin < ShowBoundMs) {
+        const DWORD poll = GetTickCount();
         if (!start) {
             StartWindowSearch search = {processId, nullptr};
             EnumWindows(MatchStartWindow, reinterpret_cast<LPARAM>(&search));
@@ -54,7 +59,7 @@ std::vector<AlphaSample> SampleSplash(DWORD processId, DWORD* mainShownAt) {
         DWORD flags = 0;
         if (start && GetLayeredWindowAttributes(start, nullptr, &alpha, &flags) && (flags & LWA_ALPHA) &&
             (samples.empty() || samples.back().alpha != alpha))
-            samples.push_back({GetTickCount(), alpha});
+            samples.push_back({poll, lastPoll, alpha});
         HWND main = FindWindowA(nullptr, MainWindowTitle);
         DWORD owner = 0;
         if (main) GetWindowThreadProcessId(main, &owner);
@@ -62,6 +67,7 @@ std::vector<AlphaSample> SampleSplash(DWORD processId, DWORD* mainShownAt) {
             *mainShownAt = GetTickCount();
             break;
         }
+        lastPoll = poll;
         Sleep(1);  // the sampling's pace, not a wait for anything
     }
     return samples;
@@ -113,10 +119,14 @@ TEST(ShellRun, GameRunningAtStartSplashNoticeOnlyAndFilesAfterwards) {
     }
     EXPECT_EQ(samples.back().alpha, 0);
     // Generous windows: the fade in waits 255 x 10 ms, the pause is 3 s, the
-    // fade out waits 85 x 10 ms.
-    DWORD fadeIn = samples[top].tick - samples.front().tick;
-    DWORD pause = samples[top + 1].tick - samples[top].tick;
-    DWORD total = mainShownAt - samples.front().tick;
+    // fade out waits 85 x 10 ms. A span's start may have come up to one poll
+    // before it was seen (an emulated machine beside a busy core polls every
+    // 150 ms and saw a 3 s pause as 2,845 ms), so each lower bound takes the
+    // span from the poll before its first change: longer than that it
+    // cannot have been.
+    DWORD fadeIn = samples[top].tick - samples.front().before;
+    DWORD pause = samples[top + 1].tick - samples[top].before;
+    DWORD total = mainShownAt - samples.front().before;
     EXPECT_GE(fadeIn, 2300u);
     EXPECT_GE(pause, 2900u);
     EXPECT_GE(total, 6200u);
@@ -125,8 +135,11 @@ TEST(ShellRun, GameRunningAtStartSplashNoticeOnlyAndFilesAfterwards) {
     // the whole). Measured against the fade in on the same machine, the
     // fade out's 85 steps and the main window's set-up still come in less
     // time than the fade in's 255.
-    EXPECT_LE(total - fadeIn - pause, fadeIn) << "the fade out and the set-up after it";
-    printf("splash: %zu alpha samples, fade in %lu ms, pause+first step %lu ms, total %lu ms (waits 6400 ms)\n",
+    DWORD fadeInSeen = samples[top].tick - samples.front().tick;
+    DWORD fadeOutAndSetUp = mainShownAt - samples[top + 1].tick;
+    EXPECT_LE(fadeOutAndSetUp, fadeInSeen) << "the fade out and the set-up after it";
+    printf("splash: %zu alpha samples, fade in %lu ms, pause+first step %lu ms (each from the poll before), "
+           "total %lu ms (waits 6400 ms)\n",
            samples.size(), fadeIn, pause, total);
 
     HWND box = FindMessageBox(copy.proc.processId, ShowBoundMs);

@@ -131,8 +131,14 @@ TEST(Discovery, HiddenClientHasNoWindowUntilShown) {
     ASSERT_NE(sim.window, nullptr);
     EXPECT_TRUE(ProcessExists("HIDSIM.exe"));
     EXPECT_EQ(FindProcessId("hidsim.exe"), sim.proc.processId);
+    // The client shows its window on its own clock, which a slow machine
+    // may reach during the search: the answer counts only when the window
+    // was hidden before the search and still is after it.
     if (!IsWindowVisible(sim.window)) {
-        EXPECT_EQ(FindProcessWindow("hidsim.exe"), -1);
+        const int32_t found = FindProcessWindow("hidsim.exe");
+        if (!IsWindowVisible(sim.window)) {
+            EXPECT_EQ(found, -1);
+        }
     }
     std::vector<WindowRecord> windows;
     ListVisibleWindows(windows);

@@ -211,10 +211,13 @@ TEST_F(ForegroundMouse, StepCursorToHeldStillEndsAfterTheStillMovesBound) {
         ASSERT_TRUE(PlaceCursor(c.startX, c.startY)) << c.name;
         rec.Clear();
         EXPECT_FALSE(StepCursorTo(0, c.targetX, c.targetY)) << c.name;
+        // Read twice: once the glide has ended, and after the events are
+        // fetched, so that a cursor moved back afterwards shows as such.
+        const POINT ended = Cursor();
         auto events = rec.Events();
         POINT p = Cursor();
-        EXPECT_EQ(p.x, c.endX) << c.name;
-        EXPECT_EQ(p.y, c.endY) << c.name;
+        EXPECT_EQ(p.x, c.endX) << c.name << "; as the glide ended: " << ended.x << "," << ended.y;
+        EXPECT_EQ(p.y, c.endY) << c.name << "; as the glide ended: " << ended.x << "," << ended.y;
         ASSERT_EQ(events.size(), c.moving + StillMovesBound) << c.name;
         // The hook sees the move asked for, before the edge clips it.
         for (size_t i = 0; i < events.size(); ++i) ASSERT_EQ(events[i].message, (UINT)WM_MOUSEMOVE) << c.name;

@@ -108,7 +108,11 @@ if [ "$GUEST" = 1 ]; then
     GUEST_LANES="${AOBING_GUEST_LANES:-2}"
     echo "== the shipped i686 build's tests in the emulated machine (32-bit Wine, $GUEST_LANES lanes)"
     rm -f "$LOGS/guest-tests.xml" "$LOGS/guest-lanes.log" "$LOGS/guest-phases.txt"
-    AOBING_GUEST_TIMEOUT="${AOBING_GUEST_TIMEOUT:-3600}" AOBING_GUEST_GATE="$MARKS/guest-gate" \
+    # The guest's whole life, from its boot to its tests' end: beside a busy
+    # core its prefix took 9 minutes and its tests more than 50, and 3600 s
+    # ended it with a third of them to go. 4500 s still ends a hung guest
+    # inside CI's 90 minutes.
+    AOBING_GUEST_TIMEOUT="${AOBING_GUEST_TIMEOUT:-4500}" AOBING_GUEST_GATE="$MARKS/guest-gate" \
       bash "$ROOT/scripts/guest.sh" -- env AOBING_GUEST_LANES="$GUEST_LANES" \
       bash "$ROOT/scripts/guest-tests.sh" "$@"
   ) >"$LOGS/guest-run.log" 2>&1 &

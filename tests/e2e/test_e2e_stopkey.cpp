@@ -61,6 +61,16 @@ TEST_F(StopKey, StopsTheLoopAndStartsItAgain) {
     // F1 ends the first ultimate: nothing waits now, the loop is idle.
     ASSERT_TRUE(AwaitGameEvent(run, "cast F1", 40000));
     ASSERT_EQ(StartBoxState(run.mainWindow), BST_CHECKED);
+    // The program posts F1's release right behind its press, and the client
+    // logs the cast on the press: beside a busy core the release came in
+    // after the stop was marked, and read as input after the stop.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (const auto& r : RecordsOf(ReadTrace(run.sim.tracePath), "main"))
+                if (r.message == WM_KEYUP && r.wParam == VK_F1) return true;
+            return false;
+        },
+        ShowBoundMs, "F1's release in the client's trace"));
 
     DWORD stopped = GetTickCount();
     ASSERT_TRUE(Press("to stop"));

@@ -124,10 +124,11 @@ TEST_F(EndToEnd, LobbyWaitLongerThanTheTickStillPlays) {
     Trace trace = ReadTrace(run.sim.tracePath);
     uint32_t firstPick = EventTick(trace, "picked 28");
     // One lobby step's clicks and one pick's, whatever the ticks meanwhile
-    // (the revive check may press F in the lobby).
+    // (the revive check may press F in the lobby). The client's own stray
+    // moves are no click: in a starved emulated machine one came 3 s in.
     std::vector<TraceRecord> clicks;
     for (const auto& r : RecordsBetween(trace, run.startTick, firstPick))
-        if (!IsKey(r)) clicks.push_back(r);
+        if (!IsKey(r) && WithoutStrayMoves(r)) clicks.push_back(r);
     EXPECT_MESSAGES(clicks, LobbyAndPick);
     // 2 s frozen, then the 45 s wait: the first click comes no sooner.
     ASSERT_FALSE(clicks.empty());
